@@ -118,67 +118,54 @@ QString MeldungKomponenteUmnummeriert(const QString& name, int nummer, const QSt
     return nummer ? db::textWithNumber(nummer, text) : text;
 }
 
+static db::GelesenerSatz KomponenteAlsSatz(const ProtokollZustand& zustand)
+{
+    using S = db::GelesenerSatz::Spalte;
+    db::GelesenerSatz s;
+    s.tabelle = QStringLiteral("ProtokollKopf");
+    s.schluessel = {{QStringLiteral("FileIndex"), zustand.Tag}};
+    // Known by its key alone until its row is read.
+    if (!zustand.kopfGelesen || zustand.kopfRowid == 0) return s;
+    s.rowid = zustand.kopfRowid;
+    s.schema = zustand.schema;
+    s.nachbar = zustand.kopfNachbar;
+    // The kind of record (component or folder) no command changes; name and
+    // number as the window last read them tell it from another record only
+    // where the row read and its key no longer meet; so does a position
+    // read that went with it to a new key.
+    s.werte = {S{QStringLiteral("FileTyp"), zustand.strFileTyp}};
+    s.zuletzt = {S{QStringLiteral("Text"), zustand.strName}, S{QStringLiteral("IdentNr"), zustand.strIdentNr}};
+    if (zustand.positionRowid != 0)
+        s.begleiter = db::GelesenerSatz::Begleiter{QStringLiteral("ProtokollPositionen"), QStringLiteral("TeNummer"),
+                                                   zustand.positionRowid};
+    return s;
+}
+
 KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand)
 {
     KomponenteJetzt k;
     k.schema = db.stand().schema;
-    static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher], "
-                                                  "_rowid_ FROM [ProtokollKopf] WHERE ");
-    const auto daten = [&k](const QVariantList& z) {
-        k.schluessel = Nz(z.value(0));
-        k.name = Nz(z.value(2));
-        k.identNr = Nz(z.value(3));
-        k.vorgabeGewerk = Nz(z.value(4));
-        k.rowid = z.value(5).toLongLong();
-    };
-    const QList<QVariantList> unterSchluessel = db.query(spalten + QStringLiteral("[FileIndex] = ?"), {zustand.Tag});
-    if (!zustand.kopfGelesen || zustand.kopfRowid == 0) {
-        // Known by its key alone.
-        if (unterSchluessel.isEmpty())
-            k.fehler = db::errRecordDeleted;
-        else
-            daten(unterSchluessel.first());
+    const db::Lage l = db::lage(db, KomponenteAlsSatz(zustand));
+    k.fehler = l.fehler();
+    if (l.verbleib == db::Verbleib::Anders || l.verbleib == db::Verbleib::Weg) return k;
+    // Its data now, from the row that holds it.
+    const QList<QVariantList> z = db.query(
+        QStringLiteral("SELECT [FileIndex], [Text], [IdentNr], [WIVerantwortlicher] FROM [ProtokollKopf] WHERE _rowid_ = ?"),
+        {QVariant(l.rowid)});
+    if (z.isEmpty()) {
+        k.fehler = db::errRecordDeleted;
         return k;
     }
-    // The kind of record (component or folder) no command changes; name
-    // and number as the window last read them tell a record from another
-    // only where the row read and its key no longer meet.
-    const auto gleicheArt = [&zustand](const QVariantList& z) { return Nz(z.value(1)) == zustand.strFileTyp; };
-    const auto wieZuletztGelesen = [&](const QVariantList& z) {
-        return gleicheArt(z) && Nz(z.value(2)) == zustand.strName && Nz(z.value(3)) == zustand.strIdentNr;
-    };
-    const QList<QVariantList> z = db.query(spalten + QStringLiteral("_rowid_ = ?"), {QVariant(zustand.kopfRowid)});
-    // The row read under its key: the component, whatever its data now.
-    if (!z.isEmpty() && gleicheArt(z.first()) && Nz(z.first().value(0)) == zustand.Tag) {
-        daten(z.first());
-        return k;
-    }
-    // The row read under another key, as last read or with the
-    // component's positions gone with it: renumbered. Its key held by the
-    // component as last read, at another row: the table was rebuilt (its
-    // rows at other rowids). When both are found, the positions decide.
-    // While the schema mark is the one of the window's read, the row read
-    // found renumbered is the component: a copy under its key, however
-    // alike, is not.
-    const bool gefolgt =
-        !z.isEmpty() && gleicheArt(z.first()) && zustand.positionRowid != 0 &&
-        Nz(db.scalar(QStringLiteral("SELECT [TeNummer] FROM [ProtokollPositionen] WHERE _rowid_ = ?"),
-                     {QVariant(zustand.positionRowid)})) == Nz(z.first().value(0));
-    const bool umnummeriert = !z.isEmpty() && gleicheArt(z.first()) && (gefolgt || wieZuletztGelesen(z.first()));
-    const bool nichtUmgebaut = zustand.schema >= 0 && zustand.schema == k.schema;
-    const bool umgebaut = !(nichtUmgebaut && umnummeriert) && !unterSchluessel.isEmpty() &&
-                          wieZuletztGelesen(unterSchluessel.first());
-    if (umgebaut && !gefolgt) {
-        daten(unterSchluessel.first());
-        return k;
-    }
-    if (umnummeriert) {
-        daten(z.first());
-        k.fehler = db::errRecordChanged;
-        return k;
-    }
-    // Another record under its key or at its row: replaced; else deleted.
-    k.fehler = !unterSchluessel.isEmpty() || !z.isEmpty() ? db::errRecordChanged : db::errRecordDeleted;
+    k.schluessel = Nz(z.first().value(0));
+    k.name = Nz(z.first().value(1));
+    k.identNr = Nz(z.first().value(2));
+    k.vorgabeGewerk = Nz(z.first().value(3));
+    k.rowid = l.rowid;
+    // A row read anew (the component first read, or its table rebuilt)
+    // gets a neighbour of its own.
+    k.nachbar = l.rowid == zustand.kopfRowid && zustand.kopfNachbar
+                    ? zustand.kopfNachbar
+                    : db::nachbarLesen(db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, l.rowid);
     return k;
 }
 

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "db/gelesenersatz.h"
 
 namespace db {
 class Database;
@@ -55,6 +58,7 @@ struct ProtokollZustand {
     qint64 kopfRowid = 0;          // the row it was read from (0: not known)
     qint64 schema = -1;            // the database's schema mark before that read (-1: not known)
     qint64 positionRowid = 0;      // the row of one of its positions as read (0: none)
+    std::optional<db::GelesenerSatz::Nachbar> kopfNachbar;   // another row of the table, read with it
 };
 
 // Positions belong to a component row: once the component is deleted or
@@ -78,11 +82,14 @@ QString MeldungKomponenteUmnummeriert(const QString& name, int nummer = 0, const
 // master data may have changed. Otherwise shows the message above (style
 // 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
-// The component's row as it stands now, found by the row the window read:
-// the row read under its key, whatever its data; else, the table rebuilt
-// (its schema mark changed since the window read), the row under its key
-// that holds the component as last read (kind, name, number); else the row read under another key (renumbered) when it holds
-// the component as last read or a position read went with it to that key.
+// The component's row as it stands now, by the one rule of
+// db/gelesenersatz.h: the row read under its key, whatever its data; else,
+// the table rebuilt (as its neighbour row tells), the one row under its key
+// that holds the component as last read (kind, name, number); else the row
+// read under another key (renumbered) when it holds the component as last
+// read or a position read went with it to that key. A row under its key
+// beside the row read renumbered, or after the row read has gone, is
+// another record, however alike.
 struct KomponenteJetzt {
     // 0 when it is there as read (its data may differ); errRecordChanged
     // when the row read stands under another key (renumbered: schluessel
@@ -93,6 +100,7 @@ struct KomponenteJetzt {
     QString name, identNr, vorgabeGewerk;   // its data now (when schluessel is set)
     qint64 rowid = 0;                       // its row now (another one: the table was rebuilt)
     qint64 schema = -1;                     // the database's schema mark before this read
+    std::optional<db::GelesenerSatz::Nachbar> nachbar;   // another row of the table, read with it
     bool umnummeriert() const { return fehler != 0 && !schluessel.isEmpty(); }
 };
 KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand);

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/gelesenersatz.h"
 
 namespace benutzer {
 
@@ -88,40 +89,30 @@ QVector<Gelesen> staende(const Gelesen& wie)
     return s;
 }
 
-// Whether the table was rebuilt since the user was read: the user read
-// beside him no longer stands in his row but, holding what was read, in
-// another one. Without another user read it cannot be told (nullopt).
-std::optional<bool> umgebaut(db::Database& db, const Gelesen& wie)
-{
-    if (!wie.nachbar) return std::nullopt;
-    const Gelesen& n = *wie.nachbar;
-    if (const std::optional<Gelesen> an = zeileBei(db, n.rowid); an && haeltGelesenes(*an, n)) return false;
-    const QVector<Gelesen> mit = mitNamen(db, n.name);
-    return mit.size() == 1 && mit.first().rowid != n.rowid && haeltGelesenes(mit.first(), n);
-}
-
-// The row of the user as read: the row read, while it holds what was read;
-// where that row is gone or the table was rebuilt, the one row of his name
-// that holds it. Weg when the row read is gone and no row holds his name;
-// Geaendert otherwise (the row read holds other values, or his name is held
-// by another user or by him with other values): never another user taken
-// for him, nor a copy of him under his name while his row stands renamed.
+// The row of the user as read, by the one rule of db/gelesenersatz.h: the
+// row read, while it holds what was read (his name, password and level);
+// where the table was rebuilt (as the user read beside him tells), the one
+// row of his name that holds it. Weg when the row read is gone and no row
+// holds his name; Geaendert otherwise (the row read holds other values, or
+// his name is held by another user or by him with other values): never
+// another user taken for him, nor a copy of him under his name while his
+// row stands renamed, nor one written under his name after he was deleted.
 Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
 {
-    const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
-    if (an && haeltGelesenes(*an, wie)) {
-        dort = *an;
-        return Ergebnis::Geschrieben;
+    db::GelesenerSatz s;
+    s.tabelle = QStringLiteral("User");
+    s.rowid = wie.rowid;
+    s.schluessel = {{QStringLiteral("Name"), wie.name}};
+    s.werte = {{QStringLiteral("Paßwort"), wie.passwort}, {QStringLiteral("Level"), wie.level}};
+    if (wie.nachbar) s.nachbar = db::GelesenerSatz::Nachbar{wie.nachbar->rowid, {wie.nachbar->name}};
+    const db::Lage l = db::lage(db, s);
+    if (l.da()) {
+        if (const std::optional<Gelesen> z = zeileBei(db, l.rowid)) {
+            dort = *z;
+            return Ergebnis::Geschrieben;
+        }
     }
-    const QVector<Gelesen> mit = mitNamen(db, wie.name);
-    // (With no other user to ask, the one row of his name holding what was
-    // read is taken, as it always was.)
-    if (mit.size() == 1 && haeltGelesenes(mit.first(), wie) && (!an || umgebaut(db, wie).value_or(true))) {
-        dort = mit.first();
-        return Ergebnis::Geschrieben;
-    }
-    if (!mit.isEmpty() || an) return Ergebnis::Geaendert;
-    return Ergebnis::Weg;
+    return l.verbleib == db::Verbleib::Weg ? Ergebnis::Weg : Ergebnis::Geaendert;
 }
 
 // As findeGenau, also where another window of this program has written the

@@ -199,6 +199,9 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
         case Vorhaben::Exportieren:
             return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie exportieren "
                                   "wollen, und exportieren Sie dann noch einmal.");
+        case Vorhaben::NichtGeoeffnet:
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; wählen Sie dort, was Sie bearbeiten "
+                                  "wollen, und öffnen Sie es dann noch einmal.");
         default: break;
         }
         return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre Änderung dort noch "
@@ -223,6 +226,9 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
     case Vorhaben::Exportieren:
         return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und exportieren "
                               "Sie dann noch einmal.");
+    case Vorhaben::NichtGeoeffnet:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und öffnen Sie "
+                              "dann noch einmal, was Sie bearbeiten wollen.");
     default: break;
     }
     return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie Ihre "
@@ -245,6 +251,11 @@ QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
         case Vorhaben::Kopieren:
             return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.")
                            : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.");
+        case Vorhaben::NichtGeoeffnet:
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht; es wurde nichts "
+                                            "geöffnet.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht; es wurde nichts "
+                                            "geöffnet.");
         case Vorhaben::Exportieren:
             // An export leaves out what has gone and writes the rest: the
             // sentence after it says what became of the others.
@@ -265,6 +276,12 @@ QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
     case Vorhaben::Exportieren:
         return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert und nicht exportiert.")
                        : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert und nicht exportiert.");
+    case Vorhaben::NichtGeoeffnet:
+        // Nothing was typed yet: the window that would show it stays closed.
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert; es wurde nichts "
+                                        "geöffnet.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert; es wurde nichts "
+                                        "geöffnet.");
     default: break;
     }
     return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.")

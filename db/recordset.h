@@ -95,12 +95,14 @@ public:
     // that holds what this record set read for it, its key and every other
     // column of the table it read: the row read, or, when the table was
     // rebuilt since, the one row that holds its key and those values. (That
-    // row is taken only when the row read is gone from its rowid or the
-    // other rows read have moved too: beside a row read that still stands,
-    // renumbered or changed, a row with its old key and values is another
-    // record, a twin. A record set of one row cannot tell a rebuild from
-    // that: there the row is taken where the record set reads more than the
-    // key.)
+    // row is taken only when the other rows read have moved too: beside a
+    // row read that still stands, renumbered or changed, a row with its old
+    // key and values is another record, a twin; in place of a row read that
+    // has gone while the table stands as read, it is another record written
+    // under the key. Where no other row tells a rebuild, the row is taken
+    // when the row read has gone, or the record set reads more than the
+    // key. The rule is db/gelesenersatz.h's, which every check outside the
+    // record set shares.)
     // Otherwise nothing is written: errRecordDeleted when the row read has
     // gone and no row holds its key (a delete marks the row deleted: it is
     // gone), errRecordChanged when the row read still exists with other

@@ -17,6 +17,7 @@
 
 #include "db/criterion.h"
 #include "db/database.h"
+#include "db/gelesenersatz.h"
 #include "db/recordset.h"
 #include "db/textcompare.h"
 
@@ -248,11 +249,12 @@ struct RecordsetData {
     // The key values read, as a condition: "[k1] IS ? AND [k2] IS ?".
     QString keyCondition() const;
 
-    // Where the record of a row read stands in the database now: Da when a
-    // row holds every value read for it (the row read, or after a rebuild the
-    // one row that holds its key), Weg when the row read has gone and no row
-    // holds its key, Anders otherwise (its values or key changed, or another
-    // record took its rowid or its key).
+    // Where the record of a row read stands in the database now, by the
+    // one rule of db/gelesenersatz.h: Da when a row holds every value read
+    // for it (the row read, or after a rebuild the one row that holds its
+    // key), Weg when the row read has gone and no row holds its key, Anders
+    // otherwise (its values or key changed, or another record took its
+    // rowid or its key).
     enum class Lage { Da, Weg, Anders };
     // The columns of the base table this record set read: what a write
     // compares, and reads back once it has written.
@@ -271,24 +273,18 @@ struct RecordsetData {
     // The rows a look-up finds, with the values stored in them.
     std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
     bool haeltGelesenes(const Row& r, const Gespeichert& g) const;
-    // Whether the table was rebuilt since the read: the nearest other row
-    // read (or, where the set read no other, the table's row it kept) no
-    // longer stands where it was read but, holding every value read, under
-    // another row number. Unbekannt without another row to ask.
-    enum class Umbau { Ja, Nein, Unbekannt };
+    // Whether the table was rebuilt since the read, asked of the nearest
+    // other row read (or, where the set read no other, the table's row it
+    // kept): see db::umbauNach. Unbekannt without another row to ask.
     Umbau umgebaut(const Row& r);
     // Whether every column read is a column of the key.
     bool nurSchluessel() const;
     // Whether g holds every value read for r but those of the key.
     bool gleichAusserSchluessel(const Row& r, const Gespeichert& g) const;
-    // The one row that holds r's key and every value read, elsewhere than
-    // under r's rowid, is r's record only where the row read is gone from
-    // its rowid: nothing stands there any more, or the table was rebuilt.
-    // While the row read still stands there (changed, or with its values
-    // under another key), a row with its old key and values is another
-    // record, a twin. (Where the table held no other row either, nothing
-    // tells a rebuild: see the source.)
-    bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
+    // Where r's record stands (db::verbleibNach over what is read now), dort
+    // the row read as it stands, rowid the row that holds the record where
+    // it is there.
+    Verbleib verbleib(const Row& r, std::vector<Gespeichert>& dort, qint64& rowid);
     Lage finde(const Row& r, qint64& rowid);
     // After a write: the row holds what the database stored (its defaults,
     // its types), so that the next write of it compares with that. The old

@@ -261,7 +261,7 @@ bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
     return true;
 }
 
-RecordsetData::Umbau RecordsetData::umgebaut(const Row& r)
+Umbau RecordsetData::umgebaut(const Row& r)
 {
     const size_t slot = size_t(&r - rows.data());
     const Row* nachbar = nullptr;
@@ -275,15 +275,12 @@ RecordsetData::Umbau RecordsetData::umgebaut(const Row& r)
     if (!nachbar && tischnachbar.rowid != 0 && rows.size() < 2) nachbar = &tischnachbar;
     if (!nachbar) return Umbau::Unbekannt;
     const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
-    if (!dort.empty() && haeltGelesenes(*nachbar, dort.front())) return Umbau::Nein;
-    // Changed or deleted where it stands is not moved: only the other row
-    // found, with every value read, under another row number is.
+    if (!dort.empty() && haeltGelesenes(*nachbar, dort.front())) return umbauNach(true, false);
     QVariantList schluessel;
     for (int k : keyCols) schluessel << nachbar->v[size_t(k)];
     const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
-    return andere.size() == 1 && andere.front().rowid != nachbar->rowid && haeltGelesenes(*nachbar, andere.front())
-               ? Umbau::Ja
-               : Umbau::Nein;
+    return umbauNach(false, andere.size() == 1 && andere.front().rowid != nachbar->rowid &&
+                                haeltGelesenes(*nachbar, andere.front()));
 }
 
 bool RecordsetData::gleichAusserSchluessel(const Row& r, const Gespeichert& g) const
@@ -295,22 +292,6 @@ bool RecordsetData::gleichAusserSchluessel(const Row& r, const Gespeichert& g) c
     return true;
 }
 
-bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
-{
-    if (dort.empty()) return true;
-    switch (umgebaut(r)) {
-    case Umbau::Ja: return true;
-    case Umbau::Nein: return false;
-    case Umbau::Unbekannt: break;
-    }
-    // Without another row of the table to ask (the record its only row),
-    // a rebuild cannot be told from the row read renumbered beside a copy:
-    // where the row holds more than its key, the one row with its key and
-    // every value is taken; where the key is all it holds, a row with the
-    // same key is no sign of it.
-    return !nurSchluessel();
-}
-
 bool RecordsetData::nurSchluessel() const
 {
     for (int i : gelesen)
@@ -318,30 +299,40 @@ bool RecordsetData::nurSchluessel() const
     return true;
 }
 
-RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
+Verbleib RecordsetData::verbleib(const Row& r, std::vector<Gespeichert>& dort, qint64& rowid)
 {
     abfragenBilden();
     rowid = r.rowid;
-    // The row read, holding what was read.
-    const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
-    if (!dort.empty() && haeltGelesenes(r, dort.front())) return Lage::Da;
+    dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
+    AmOrt amOrt = AmOrt::Fehlt;
+    if (!dort.empty())
+        amOrt = haeltGelesenes(r, dort.front())                                   ? AmOrt::Haelt
+                : !keyCols.empty() && gleichAusserSchluessel(r, dort.front()) ? AmOrt::Umnummeriert
+                                                                                  : AmOrt::Anders;
+    if (amOrt == AmOrt::Haelt) return Verbleib::Da;
+    std::vector<Gespeichert> andere;
     if (!keyCols.empty()) {
         QVariantList schluessel;
         for (int k : keyCols) schluessel << r.v[size_t(k)];
-        const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
-        // The table rebuilt since the read: the one row that holds the
-        // key and every value read (never a twin beside the row read).
-        if (andere.size() == 1 && haeltGelesenes(r, andere.front()) && schluesselhalterIstSatz(r, dort)) {
-            rowid = andere.front().rowid;
-            return Lage::Da;
-        }
-        // Another record holds the key, or the record itself with other
-        // values: changed, never taken for the record read.
-        if (!andere.empty()) return Lage::Anders;
+        andere = lesen(sqlSchluessel, schluessel);
     }
-    // The row read still there under another key (or another record in
-    // its place) was changed, not deleted.
-    return dort.empty() ? Lage::Weg : Lage::Anders;
+    const Verbleib v = verbleibNach(amOrt, int(andere.size()), andere.size() == 1 && haeltGelesenes(r, andere.front()),
+                                    [&] { return umgebaut(r); }, nurSchluessel());
+    if (v == Verbleib::Umgezogen) rowid = andere.front().rowid;
+    return v;
+}
+
+RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
+{
+    std::vector<Gespeichert> dort;
+    switch (verbleib(r, dort, rowid)) {
+    case Verbleib::Da:
+    case Verbleib::Umgezogen: return Lage::Da;
+    case Verbleib::Weg: return Lage::Weg;
+    case Verbleib::Umnummeriert:
+    case Verbleib::Anders: break;
+    }
+    return Lage::Anders;
 }
 
 std::vector<RecordsetData::Gespeichert> RecordsetData::lesen(const QString& sql, const QVariantList& werte)
@@ -792,29 +783,26 @@ std::optional<QVariantList> Recordset::keyNow() const
     RecordsetData& d = *c.d;
     if (!d.updatable || c.at != Cursor::At::Row || c.d->keyCols.empty()) return std::nullopt;
     const Row& r = d.rows[c.pos];
-    d.abfragenBilden();
-    const auto schluesselVon = [&](const std::vector<QVariant>& werte) {
-        QVariantList k;
+    std::vector<RecordsetData::Gespeichert> dort;
+    qint64 rowid = r.rowid;
+    QVariantList schluessel;
+    switch (d.verbleib(r, dort, rowid)) {
+    case Verbleib::Da:
+    case Verbleib::Umgezogen:
+        for (int kc : d.keyCols) schluessel << r.v[size_t(kc)];
+        return schluessel;
+    case Verbleib::Umnummeriert:
+        // The row read under another key, every other value as read: the
+        // record, renumbered.
         for (int kc : d.keyCols) {
             const auto it = std::find(d.gelesen.begin(), d.gelesen.end(), kc);
-            k << (it == d.gelesen.end() ? r.v[size_t(kc)] : werte[size_t(it - d.gelesen.begin())]);
+            schluessel << (it == d.gelesen.end() ? r.v[size_t(kc)] : dort.front().werte[size_t(it - d.gelesen.begin())]);
         }
-        return k;
-    };
-    QVariantList gelesenerSchluessel;
-    for (int kc : d.keyCols) gelesenerSchluessel << r.v[size_t(kc)];
-    const std::vector<RecordsetData::Gespeichert> dort = d.lesen(d.sqlZeile, {QVariant(qlonglong(r.rowid))});
-    if (!dort.empty() && d.haeltGelesenes(r, dort.front())) return gelesenerSchluessel;
-    // The table rebuilt: the one row that holds key and values.
-    const std::vector<RecordsetData::Gespeichert> andere = d.lesen(d.sqlSchluessel, gelesenerSchluessel);
-    if (andere.size() == 1 && d.haeltGelesenes(r, andere.front()) && d.schluesselhalterIstSatz(r, dort))
-        return gelesenerSchluessel;
-    if (!dort.empty()) {
-        // Every value but the key's as read: the record, renumbered. (A row
-        // with other values may be another record that took the row number
-        // and the key: it is not taken for the record.)
-        if (d.gleichAusserSchluessel(r, dort.front())) return schluesselVon(dort.front().werte);
+        return schluessel;
+    case Verbleib::Anders:
+    case Verbleib::Weg: break;
     }
+    // Gone, or another record may have taken the row and the key.
     return std::nullopt;
 }
 

@@ -29,8 +29,7 @@ QString spalten(const Gezeigt& g)
 }
 
 // Whether a row read with spalten(g) holds everything g shows, the key left
-// aside. Texts compare exactly: a name another program wrote in other
-// letters' case is another name.
+// aside (the folder search below).
 bool haelt(const QVariantList& r, const Gezeigt& g)
 {
     int i = 1;
@@ -43,35 +42,6 @@ bool haelt(const QVariantList& r, const Gezeigt& g)
     for (const auto& f : g.felder)
         if (Nz(r.value(i++)) != f.second) return false;
     return true;
-}
-
-// The rows under g's key, each with its rowid last.
-QList<QVariantList> unterSchluessel(db::Database& db, const QString& table, const Gezeigt& g)
-{
-    return db.query(QStringLiteral("SELECT %1, _rowid_ FROM %2 WHERE [FileIndex] = ?").arg(spalten(g), db::Database::quoteName(table)),
-                    {g.key});
-}
-
-// The rowid of the first of rows that holds everything g shows.
-std::optional<qint64> haelter(const QList<QVariantList>& rows, const Gezeigt& g)
-{
-    for (const QVariantList& r : rows)
-        if (haelt(r, g)) return r.last().toLongLong();
-    return std::nullopt;
-}
-
-// The key the row g was read from holds now, when that row holds everything
-// g shows under another key and no table was rebuilt since the read (the
-// schema version unchanged): the entry renumbered, whatever holds its old
-// key now. Asked only when the key's holder is not the row read.
-std::optional<QString> umnummeriert(db::Database& db, const QString& table, const Gezeigt& g, qint64 holder)
-{
-    if (!g.rowid || !g.schema || holder == *g.rowid || db.stand().schema != *g.schema) return std::nullopt;
-    const QList<QVariantList> r =
-        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(spalten(g), db::Database::quoteName(table)),
-                 {QVariant(qlonglong(*g.rowid))});
-    if (r.isEmpty() || Nz(r.first().value(0)) == g.key || !haelt(r.first(), g)) return std::nullopt;
-    return Nz(r.first().value(0));
 }
 
 }  // namespace
@@ -95,6 +65,7 @@ Gezeigt gezeigt(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tre
     g.identNr = KeyedItem::gelesenIdentNr(item);
     g.rowid = KeyedItem::gelesenRowid(item);
     g.schema = KeyedItem::gelesenSchema(item);
+    g.nachbar = KeyedItem::gelesenNachbar(item);
     return g;
 }
 
@@ -105,29 +76,49 @@ QString baumTabelle(ExplorerWindow& frm, db::DataControl& DataCurr, TreeKind kin
     return DataCurr.recordset().tableName();
 }
 
+db::GelesenerSatz alsSatz(const QString& table, const Gezeigt& g, bool datenBleibenNicht)
+{
+    using S = db::GelesenerSatz::Spalte;
+    db::GelesenerSatz s;
+    s.tabelle = table;
+    s.rowid = g.rowid.value_or(0);
+    s.schema = g.schema.value_or(-1);
+    s.nachbar = g.nachbar;
+    s.schluessel = {{QStringLiteral("FileIndex"), g.key}};
+    if (!g.above.isEmpty()) s.werte << S{QStringLiteral("FileAbove"), g.above};
+    // A folder holds the folder's type, an entry shown as none any other.
+    s.werte << S{QStringLiteral("FileTyp"), kOrdner, g.ordner} << S{QStringLiteral("Text"), g.text};
+    if (g.identNr) s.werte << S{QStringLiteral("IdentNr"), *g.identNr};
+    if (g.vorlage) s.werte << S{QStringLiteral("Katalog"), QStringLiteral("1"), *g.vorlage};
+    for (const auto& [feld, wert] : g.felder) s.werte << S{feld, wert};
+    if (datenBleibenNicht) {
+        s.zuletzt = s.werte;
+        s.werte.clear();
+        if (!s.rowid) {
+            s.zuletzt.clear();
+        } else {
+            for (int i = 0; i < s.zuletzt.size(); ++i)
+                if (s.zuletzt.at(i).name == QLatin1String("FileTyp")) s.werte << s.zuletzt.takeAt(i--);
+        }
+    }
+    return s;
+}
+
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g)
 {
-    const QList<QVariantList> rows = unterSchluessel(db, table, g);
-    if (const std::optional<qint64> h = haelter(rows, g)) return umnummeriert(db, table, g, *h) ? db::errRecordChanged : 0;
-    if (!rows.isEmpty()) return db::errRecordChanged;
-    // Another record in the row it was read from: the entry was replaced.
-    if (g.rowid && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE _rowid_ = ?").arg(db::Database::quoteName(table)),
-                             {QVariant(qlonglong(*g.rowid))})
-                           .toInt() > 0)
-        return db::errRecordChanged;
-    return editing::entryGone(db, table, g.text, g.above);
+    const db::Lage l = db::lage(db, alsSatz(table, g));
+    if (l.verbleib == db::Verbleib::Weg) return editing::entryGone(db, table, g.text, g.above);
+    return l.fehler();
 }
 
 std::optional<QString> stehtJetzt(db::Database& db, const QString& table, const Gezeigt& g)
 {
     if (g.leer()) return std::nullopt;
-    const QList<QVariantList> rows = unterSchluessel(db, table, g);
-    if (const std::optional<qint64> h = haelter(rows, g)) {
-        if (const std::optional<QString> neu = umnummeriert(db, table, g, *h)) return neu;
-        return g.key;
-    }
-    // Renumbered: the one row of the folder that holds everything shown.
-    if (g.above.isEmpty()) return std::nullopt;
+    const db::Lage l = db::lage(db, alsSatz(table, g));
+    if (l.da() || l.verbleib == db::Verbleib::Umnummeriert) return Nz(l.schluessel.value(0));
+    // Its row not read, or gone: renumbered, the one row of the folder that
+    // holds everything shown.
+    if (g.above.isEmpty() || (g.rowid && l.verbleib != db::Verbleib::Weg)) return std::nullopt;
     std::optional<QString> neu;
     for (const QVariantList& r :
          db.query(QStringLiteral("SELECT %1 FROM %2 WHERE [FileAbove] = ? AND [Text] = ?").arg(spalten(g), db::Database::quoteName(table)),
@@ -145,6 +136,11 @@ Wahl Wahl::von(ExplorerWindow& frm, TreeKind kind)
 {
     if (frm.activeControl() == ExplorerWindow::ActiveControl::Tree)
         return imBaum(frm, frm.tvTreeView->selectedNode(), kind);
+    return markiert(frm, kind);
+}
+
+Wahl Wahl::markiert(ExplorerWindow& frm, TreeKind kind)
+{
     Wahl w;
     ExplorerList* lv = frm.lvListView;
     for (int i = 0; i < lv->itemCount(); ++i)

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "db/datacontrol.h"
+#include "db/gelesenersatz.h"
 #include "explorer/ExplorerListing.h"
 
 class ExplorerWindow;
@@ -52,6 +53,7 @@ struct Gezeigt {
     QList<QPair<QString, QString>> felder;   // the list's further columns: field and the text shown
     std::optional<qint64> rowid;      // the row it was read from, where the window read that
     std::optional<qint64> schema;     // the database's schema version when that row was read
+    std::optional<db::GelesenerSatz::Nachbar> nachbar;   // another row of the same read
 
     bool leer() const { return key.isEmpty(); }
 };
@@ -62,23 +64,31 @@ Gezeigt gezeigt(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tre
 // The table a window's tree shows.
 QString baumTabelle(ExplorerWindow& frm, db::DataControl& DataCurr, TreeKind kind);
 
-// Whether the row under g's key holds everything g shows: 0 when it does;
-// db::errRecordChanged when it holds other values (changed, or another
-// record took the key), or when no row holds the key but the row g was read
-// from holds another record now (replaced) or the folder holds an entry of
-// the name under another key (given a new key); else db::errRecordDeleted.
-// A row under the key with everything shown is no more the entry while the
-// row g was read from still holds it under another key and no table was
-// rebuilt since (the schema version as read): the entry was renumbered
-// and a copy written under its old key (db::errRecordChanged). Only a
-// rebuilt table, its rows at other rowids, lets the key's holder stand in.
-// Reads only.
+// The entry g as a record read (db/gelesenersatz.h): its key, the row it
+// was read from with a neighbour of that read, and what the window shows of
+// it (folder, kind, name, template picture, identification number, the
+// list's further columns).
+// With datenBleibenNicht, only its kind identifies it at its own row: what
+// else the window showed may change under it (a command that takes the
+// record's data as stored now), and tells it only elsewhere (renumbered, in
+// a rebuilt table); known by its key alone where its row was not read.
+db::GelesenerSatz alsSatz(const QString& table, const Gezeigt& g, bool datenBleibenNicht = false);
+
+// Whether the entry g stands as the window showed it, by the one rule of
+// db/gelesenersatz.h: 0 at its row or, in a rebuilt table, in the one row
+// that holds its key and everything shown; db::errRecordChanged when it was
+// changed, renumbered, or another record took its row or its key (a copy
+// under its old key beside the row read, renumbered; another record with
+// everything shown written under its key after it was deleted); else
+// db::errRecordDeleted when neither its row nor its key holds anything, or
+// errRecordChanged when the folder then holds an entry of its name under
+// another key (given a new key, where stehtJetzt finds it). Reads only.
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g);
 
-// Where the entry g stands now: its key while its row holds everything
-// shown, the new key of the row it was read from when that is renumbered
-// (as abweichung tells it), the new key when exactly one other row of its
-// folder holds everything shown, else nothing. Reads only.
+// Where the entry g stands now: its key while it stands as shown, the new
+// key of the row it was read from when that is renumbered, else, where its
+// row was not read or has gone, the new key when exactly one other row of
+// its folder holds everything shown; otherwise nothing. Reads only.
 std::optional<QString> stehtJetzt(db::Database& db, const QString& table, const Gezeigt& g);
 
 // What a command works on: the tree's selected node, or the list's marked
@@ -90,6 +100,8 @@ public:
     static Wahl von(ExplorerWindow& frm, TreeKind kind);
     // The tree node chosen (the target of a paste, the folder of a new entry).
     static Wahl imBaum(ExplorerWindow& frm, const QTreeWidgetItem* node, TreeKind kind);
+    // The list's marked items and its current item.
+    static Wahl markiert(ExplorerWindow& frm, TreeKind kind);
     // The list item chosen (the entry a dialog shows).
     static Wahl inDerListe(ExplorerWindow& frm, const QTreeWidgetItem* item, TreeKind kind);
 

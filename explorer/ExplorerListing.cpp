@@ -277,28 +277,6 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
     return out;
 }
 
-// The row each item of view was read from, by the rows of the table that
-// where chooses: a write compares it when no row holds the entry's key any
-// more (the record set reads no row identity). A read that fails leaves the
-// items without it.
-void rowidsLesen(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, const QString& where, const QVariantList& werte)
-{
-    const QString table = frm.baumTabelle();
-    if (table.isEmpty() || !DataCurr.database()) return;
-    try {
-        // Taken before the rows: a rebuild between both reads is taken for
-        // one after them.
-        const qint64 schema = DataCurr.database()->stand().schema;
-        for (const QVariantList& r : DataCurr.database()->query(
-                 QStringLiteral("SELECT _rowid_, [FileIndex] FROM %1 WHERE %2").arg(db::Database::quoteName(table), where), werte)) {
-            const QString quoted = QuotedKey(r.value(1).toString());
-            QTreeWidgetItem* item = tree ? frm.tvTreeView->node(quoted) : frm.lvListView->item(quoted);
-            if (auto* k = dynamic_cast<KeyedItem*>(item)) k->setGelesenRowid(r.value(0).toLongLong(), schema);
-        }
-    } catch (const db::DbError&) {
-    }
-}
-
 // Lists the folder with the rows read before (or those of the record set).
 void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind,
                 const std::vector<ShownField>& shown, FolderRows vorab)
@@ -329,7 +307,7 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
             }
         }
     }
-    rowidsLesen(DataCurr, frm, false, QStringLiteral("[FileAbove] = ?"), {StoredKey(strKey)});
+    zeilenMerken(DataCurr, frm, false, QStringLiteral("[FileAbove] = ?"), {StoredKey(strKey)});
     if (lv->itemCount() > 0) {
         QTreeWidgetItem* first = lv->itemAt(0);
         lv->setCurrentItem(first);
@@ -456,7 +434,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     const HourGlass wait(kind);
     // Read before the tree changes.
     buildTree(frm, kind, rows::readFolders(DataCurr, frm.tvTreeView->nodeCount()));
-    rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
+    zeilenMerken(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
 }
 
 bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg, db::Vorhaben vorhaben)
@@ -496,7 +474,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
         }
 
         buildTree(frm, kind, std::move(folders));
-        rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
+        zeilenMerken(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
         if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);
@@ -510,6 +488,44 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
         return false;
     }
     return true;
+}
+
+void zeilenMerken(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, const QString& where, const QVariantList& werte)
+{
+    const QString table = frm.baumTabelle();
+    if (table.isEmpty() || !DataCurr.database()) return;
+    db::Database& db = *DataCurr.database();
+    try {
+        // Taken before the rows: a rebuild between both reads is taken for
+        // one after them.
+        const qint64 schema = db.stand().schema;
+        const QList<QVariantList> zeilen = db.query(
+            QStringLiteral("SELECT _rowid_, [FileIndex] FROM %1 WHERE %2").arg(db::Database::quoteName(table), where), werte);
+        // Each row's neighbour: the row read before it (the first's, the
+        // second); a read of one row takes another row of the table.
+        qint64 alleinRowid = 0;
+        QString alleinKey;
+        if (zeilen.size() == 1) {
+            if (const auto n = db::nachbarLesen(db, table, {QStringLiteral("FileIndex")}, zeilen.first().value(0).toLongLong())) {
+                alleinRowid = n->rowid;
+                alleinKey = n->schluessel.value(0).toString();
+            }
+        }
+        for (int i = 0; i < zeilen.size(); ++i) {
+            const QVariantList& r = zeilen.at(i);
+            const QString quoted = QuotedKey(r.value(1).toString());
+            QTreeWidgetItem* item = tree ? frm.tvTreeView->node(quoted) : frm.lvListView->item(quoted);
+            auto* k = dynamic_cast<KeyedItem*>(item);
+            if (!k) continue;
+            if (zeilen.size() == 1) {
+                k->setGelesenRowid(r.value(0).toLongLong(), schema, alleinRowid, alleinKey);
+                continue;
+            }
+            const QVariantList& n = zeilen.at(i > 0 ? i - 1 : 1);
+            k->setGelesenRowid(r.value(0).toLongLong(), schema, n.value(0).toLongLong(), n.value(1).toString());
+        }
+    } catch (const db::DbError&) {
+    }
 }
 
 }  // namespace explorer::listing

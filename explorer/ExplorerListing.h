@@ -45,6 +45,11 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
 // Run when the folder is listed and when a folder on its path is renamed.
 void showListedFolder(ExplorerWindow& frm, TreeKind kind);
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+// The row each item of the list (or each node of the tree) was read from,
+// by the rows of the window's table that where chooses, with another row of
+// the same read: a write compares them (db/gelesenersatz.h). A read that
+// fails leaves the items without them.
+void zeilenMerken(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, const QString& where, const QVariantList& werte);
 // Re-reads the table, then rebuilds tree and list on the folder selected
 // before (one that has gone gives way to the nearest folder above it, which
 // is said unless meldeWeg is false). False when the read failed (it was

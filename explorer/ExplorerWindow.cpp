@@ -355,7 +355,13 @@ qint64 KeyedItem::gelesenSchema() const
     return gelesen_ && gelesen_->rowid ? gelesen_->schema : -1;
 }
 
-void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema)
+std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar() const
+{
+    if (!gelesen_ || !gelesen_->rowid || gelesen_->nachbarRowid == 0) return std::nullopt;
+    return db::GelesenerSatz::Nachbar{gelesen_->nachbarRowid, {gelesen_->nachbarKey}};
+}
+
+void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint64 nachbarRowid, const QString& nachbarKey)
 {
     if (!gelesen_) {
         if (!rowid) return;
@@ -367,6 +373,14 @@ void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema)
     }
     gelesen_->rowid = rowid;
     gelesen_->schema = schema;
+    gelesen_->nachbarRowid = nachbarRowid;
+    gelesen_->nachbarKey = nachbarKey;
+}
+
+std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar(const QTreeWidgetItem* item)
+{
+    const auto* k = dynamic_cast<const KeyedItem*>(item);
+    return k ? k->gelesenNachbar() : std::nullopt;
 }
 
 std::optional<qint64> KeyedItem::gelesenRowid(const QTreeWidgetItem* item)

@@ -83,6 +83,7 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
     if (!item) item = frmCurr.tvTreeView->node(quoted);
     gelesen_.rowid = KeyedItem::gelesenRowid(item);
     gelesen_.schema = KeyedItem::gelesenSchema(item);
+    gelesen_.nachbar = KeyedItem::gelesenNachbar(item);
     wahl_ = explorer::Wahl::von(frmCurr, explorer::listing::TreeKind::Katalog);
     addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
     for (int i = 1; i < rs.fieldCount(); ++i) {

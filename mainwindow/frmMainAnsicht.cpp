@@ -17,6 +17,7 @@
 #include "core/startup.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "explorer/ExplorerListing.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -233,19 +234,10 @@ void frmMain::listeAusTreffern()
         for (; !rs.eof(); rs.moveNext())
             if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
     }
-    // The row each hit was read from: a write compares it when no row holds
-    // the hit's key any more (another record standing there is the entry
-    // replaced, not deleted). A read that fails leaves the hits without it.
-    if (lv->itemCount() == 0 || !DataProtokollKopf.database()) return;
-    try {
-        const qint64 schema = DataProtokollKopf.database()->stand().schema;
-        for (const QVariantList& r : DataProtokollKopf.database()->query(
-                 QStringLiteral("SELECT _rowid_, [FileIndex] FROM [ProtokollKopf] WHERE [FileTyp] = 'F'"))) {
-            if (auto* k = dynamic_cast<KeyedItem*>(lv->item(QuotedKey(r.value(1).toString()))))
-                k->setGelesenRowid(r.value(0).toLongLong(), schema);
-        }
-    } catch (const db::DbError&) {
-    }
+    // The row each hit was read from: a write compares it (another record
+    // standing there, or under its key, is not the entry).
+    if (lv->itemCount() == 0) return;
+    explorer::listing::zeilenMerken(DataProtokollKopf, *this, false, QStringLiteral("[FileTyp] = 'F'"), {});
 }
 
 // Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or

@@ -69,8 +69,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
                 ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
                 return;
             }
-            frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m);
-            zeigeAusgewaehlte(m);
+            if (frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m)) zeigeAusgewaehlte(m);
             return;
         }
 
@@ -100,15 +99,16 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         }
         bool vorlage = m.unsavedEntry && m.unsavedEntry->katalog != kopf::kKatalogAnlage;
         if (bolEdt) {
-            // The entry the user chose, only while its row holds what the
-            // tree or list shows (name, folder, columns, the row read):
-            // another program's change since is said, the window shows what
-            // is stored, and no dialog opens onto another record.
+            // The entry the user chose, only while it stands as the tree or
+            // list shows it (its row, name, folder, columns): another
+            // program's change since is said (no dialog opened: nothing
+            // typed to enter again), the window shows what is stored, and no
+            // dialog opens onto another record.
             const explorer::Gezeigt g = explorer::gezeigt(m, gewaehlt, active == Active::Tree, explorer::listing::TreeKind::Plant);
             if (const int n = explorer::abweichung(*m.DataProtokollKopf.database(),
                                                    explorer::baumTabelle(m, m.DataProtokollKopf, explorer::listing::TreeKind::Plant), g)) {
                 explorer::editing::reportEntriesGone(m.DataProtokollKopf, m, explorer::listing::TreeKind::Plant, n, {g.text},
-                                                     db::Vorhaben::Aendern);
+                                                     db::Vorhaben::NichtGeoeffnet);
                 return;
             }
             db::Recordset& rs = m.DataProtokollKopf.recordset();

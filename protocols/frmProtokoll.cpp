@@ -330,6 +330,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     Zustand.kopfGelesen = true;
     Zustand.strFileTyp = Nz(kopfZeile.first().value(1));
     Zustand.kopfRowid = kopfZeile.first().value(5).toLongLong();
+    Zustand.kopfNachbar = db::nachbarLesen(*db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, Zustand.kopfRowid);
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -728,6 +729,7 @@ void frmProtokoll::komponenteZeigen(const KomponenteJetzt& k)
     if (k.rowid) {
         Zustand.kopfRowid = k.rowid;
         Zustand.schema = k.schema;
+        Zustand.kopfNachbar = k.nachbar;
     }
     Zustand.strIdentNr = k.identNr;
     Zustand.strVorgabeGewerk = k.vorgabeGewerk;

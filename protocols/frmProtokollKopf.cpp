@@ -112,13 +112,11 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
     kopf::Komponente e;
     try {
         if (bolEdt) {
-            dlg.schema_ = DataProtKopf.database()->stand().schema;
-            db::Recordset jetzt = DataProtKopf.database()->openRecordset(
-                QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
-            if (jetzt.hasCurrent()) {
-                dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
-                dlg.rowid_ = stammdaten::ZeileVon(*DataProtKopf.database(), row.FileIndex, row.Text, row.FileAbove);
-            }
+            // (A key no row holds any more: the entry as the window read it,
+            // which OK then finds gone.)
+            dlg.gelesen_ = stammdaten::EintragLesen(*DataProtKopf.database(), row.FileIndex)
+                               .value_or(stammdaten::EintragAus(row));
+            dlg.eintrag_ = row = dlg.gelesen_.werte;
             e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
             stammdaten::LadeKopfFelder(row, e);
         } else {
@@ -195,7 +193,7 @@ void frmProtokollKopf::cmdOk_Click()
         // An entry another program deleted, or gave another key, meanwhile:
         // said before any check that would read it as another.
         if (bolEdt_) {
-            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_, rowid_, schema_)) {
+            if (const int n = stammdaten::EintragVeraltet(*data_.database(), gelesen_)) {
                 veraltet_ = n;
                 ShowMessage(stammdaten::textEintragVeraltet(n, eintrag_), vbExclamation);
                 return;
@@ -213,7 +211,7 @@ void frmProtokollKopf::cmdOk_Click()
             return;
         }
         if (bolEdt_) {
-            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_, rowid_, schema_)) return;
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &gelesen_, &veraltet_)) return;
         } else {
             // The new entry is stored now, with its master data, under a key
             // drawn in the same transaction; the window's item takes that key.

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "anlage/komponente.h"
+#include "protocols/stammdaten.h"
 #include "protocols/stammdatendialog.h"
 
 class ExplorerWindow;
@@ -65,8 +66,7 @@ private:
     bool bolEdt_;
     ExplorerWindow* frm_;
     kopf::Komponente eintrag_;   // the row as it was when the dialog opened
-    qint64 rowid_ = 0;           // the row it was read from
-    qint64 schema_ = -1;         // the database's schema mark before that read
+    stammdaten::Eintrag gelesen_;   // the same, with the row it was read from
     QString identNrAlt_;
     // OK met an entry (or, for a new one, a folder) another program deleted
     // or gave another key: the window behind is read anew when the dialog

@@ -68,28 +68,34 @@ bool frmProtokollKopfMassen::event(QEvent* e)
     return StammdatenDialog::event(e);
 }
 
-void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
+bool frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
 {
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
-    dlg.eingabe->ladeListen();
-    // Where the entries chosen stand, as the list shows them: an entry that
-    // has gone from its key by the time of OK is told from one deleted.
+    // The entries chosen, as the list shows them, are asked before the
+    // dialog opens: a read that fails is said once, and the dialog does not
+    // open; entries another program changed are said, the list shows what
+    // is stored, and no dialog opens onto other records.
     try {
-        QList<stammdaten::Gezeigt> gezeigt;
-        const QStringList keys = dlg.ausgewaehlt(&gezeigt);
-        for (int i = 0; i < keys.size() && i < gezeigt.size(); ++i)
-            if (const qint64 z = stammdaten::ZeileVon(*DataProtKopf.database(), keys[i], gezeigt[i].name, gezeigt[i].ordner))
-                dlg.zeilen_.insert(keys[i], z);
-    } catch (const db::DbError&) {
-        // (Not known: the entries are told by their names alone.)
+        if (DataProtKopf.database()) {
+            const stammdaten::Veraltet weg = stammdaten::EintraegeVeraltet(*DataProtKopf.database(), dlg.ausgewaehlt());
+            if (!weg.leer()) {
+                dlg.veraltetGesagt(weg, dlg.wahl(), db::Vorhaben::NichtGeoeffnet);
+                return false;
+            }
+        }
+    } catch (const db::DbError& err) {
+        ShowMessage(db::descriptionText(err.number(), err.description(), db::Vorhaben::NichtGeoeffnet), vbExclamation);
+        return false;
     }
+    dlg.eingabe->ladeListen();
     if (g_massenRunner) {
         dlg.show();
         g_massenRunner(dlg);
     } else {
         dlg.exec();
     }
+    return true;
 }
 
 kopf::Komponente frmProtokollKopfMassen::Eingaben() const
@@ -99,22 +105,29 @@ kopf::Komponente frmProtokollKopfMassen::Eingaben() const
     return e;
 }
 
-// The keys of the list's selected entries, in list order, and the entries
-// as the list shows them.
-QStringList frmProtokollKopfMassen::ausgewaehlt(QList<stammdaten::Gezeigt>* gezeigt) const
+QList<explorer::Gezeigt> frmProtokollKopfMassen::ausgewaehlt() const
 {
-    QStringList keys;
-    if (!frm_) return keys;
+    QList<explorer::Gezeigt> eintraege;
+    if (!frm_) return eintraege;
     for (int i = 0; i < frm_->lvListView->itemCount(); ++i) {
         QTreeWidgetItem* item = frm_->lvListView->itemAt(i);
-        if (!item->isSelected()) continue;
-        keys << StoredKey(KeyedItemView::key(item));
-        if (gezeigt)
-            *gezeigt << stammdaten::Gezeigt{
-                item->text(0), explorer::editing::folderOf(*frm_, item, false, explorer::listing::TreeKind::Plant),
-                zeilen_.value(keys.last())};
+        if (item->isSelected()) eintraege << explorer::gezeigt(*frm_, item, false, explorer::listing::TreeKind::Plant);
     }
-    return keys;
+    return eintraege;
+}
+
+explorer::Wahl frmProtokollKopfMassen::wahl() const
+{
+    return frm_ ? explorer::Wahl::markiert(*frm_, explorer::listing::TreeKind::Plant) : explorer::Wahl();
+}
+
+void frmProtokollKopfMassen::veraltetGesagt(const stammdaten::Veraltet& weg, explorer::Wahl wahl, db::Vorhaben vorhaben)
+{
+    // Nothing was changed; the list shows what is stored, its marks on the
+    // entries as they stand now, for the user to choose again.
+    bool gelesen = false;
+    if (frm_) gelesen = explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant, wahl);
+    ShowMessage(stammdaten::textVeraltet(weg, gelesen, vorhaben), vbExclamation);
 }
 
 void frmProtokollKopfMassen::cmdOk_Click()
@@ -132,17 +145,15 @@ void frmProtokollKopfMassen::cmdOk_Click()
         if (auto* w = findChild<QWidget*>(p.fokus)) w->setFocus();
         return;
     }
-    QList<stammdaten::Gezeigt> gezeigt;
-    const QStringList keys = ausgewaehlt(&gezeigt);
+    const QList<explorer::Gezeigt> eintraege = ausgewaehlt();
+    explorer::Wahl gewaehlt = wahl();
     stammdaten::Veraltet weg;
-    if (stammdaten::MassenAenderung(data_, keys, e, frmLogin::UserLevel, gezeigt, &weg) < 0) {
+    if (stammdaten::MassenAenderung(data_, eintraege, e, frmLogin::UserLevel, &weg) < 0) {
         // Entries chosen that another program deleted or changed: nothing
-        // was changed; the dialog closes and the list shows what is stored,
-        // for the user to choose again.
-        if (!weg.leer() && frm_) {
+        // was changed; the dialog closes.
+        if (!weg.leer()) {
             reject();
-            const bool gelesen = explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
-            ShowMessage(stammdaten::textVeraltet(weg, gelesen), vbExclamation);
+            veraltetGesagt(weg, gewaehlt, db::Vorhaben::Speichern);
         }
         return;
     }

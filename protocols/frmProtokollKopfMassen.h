@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "anlage/komponente.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdatendialog.h"
 
@@ -20,8 +21,10 @@ class frmProtokollKopfMassen : public StammdatenDialog {
     Q_OBJECT
 public:
     // Changes the entries selected in frmCurr's list (the main window when
-    // none is given) through DataProtKopf; shown modally, no result.
-    static void zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr = nullptr);
+    // none is given) through DataProtKopf; shown modally. False when it did
+    // not open (the entries could not be read, or no longer stand as the
+    // list shows them: said).
+    static bool zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr = nullptr);
 
     // Replaces the modal loop: the runner gets the shown dialog and returns
     // when it is done with it. An empty function restores the loop.
@@ -39,12 +42,17 @@ protected:
 
 private:
     frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr);
-    QStringList ausgewaehlt(QList<stammdaten::Gezeigt>* gezeigt = nullptr) const;
+    // The entries selected in the list, in list order, as it shows them;
+    // what the list has chosen (its marks, its current entry).
+    QList<explorer::Gezeigt> ausgewaehlt() const;
+    explorer::Wahl wahl() const;
+    // Entries chosen that no longer stand as shown: the list reads anew,
+    // keeping wahl on the entries as they stand now, and weg is said (as
+    // nothing stored, or nothing opened).
+    void veraltetGesagt(const stammdaten::Veraltet& weg, explorer::Wahl wahl, db::Vorhaben vorhaben);
 
     db::DataControl& data_;
     ExplorerWindow* frm_;
     // A message window took the activation: its refusal places the focus.
     bool meldungDarueber_ = false;
-    // The rows the entries chosen stood in when the dialog opened, by key.
-    QHash<QString, qint64> zeilen_;
 };

@@ -157,18 +157,6 @@ bool identNrVergeben(db::Database& db, const Komponente& e)
     return !rows.isEmpty() && Nz(rows.first().value(0)) != e.FileIndex;
 }
 
-// No row holds the key of an entry read from the row rowid, named name in
-// the folder ordner: changed when that row still stands (the entry under
-// another key, or another record in its place), or the folder holds an
-// entry of that name; else deleted.
-int ohneSchluessel(db::Database& db, qint64 rowid, const QString& name, const QString& ordner)
-{
-    if (rowid != 0 &&
-        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(rowid)}).isEmpty())
-        return db::errRecordChanged;
-    return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), name, ordner);
-}
-
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
@@ -323,51 +311,37 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     return {};
 }
 
-namespace {
-
-// Whether two readings of an entry hold the same in every field.
-bool gleicherInhalt(const Komponente& a, const Komponente& b)
+std::optional<Eintrag> EintragLesen(db::Database& db, const QString& key)
 {
+    // The row and its row number in one read.
+    const qint64 schema = db.stand().schema;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT _rowid_ AS [qor_zeile], * FROM [ProtokollKopf] WHERE [FileIndex] = ? "
+                                                       "ORDER BY _rowid_ LIMIT 1"),
+                                        db::RecordsetType::Snapshot, {key});
+    if (!rs.hasCurrent()) return std::nullopt;
+    Eintrag e = EintragAus(Komponente::ausDatensatz(rs));
+    const db::GelesenerSatz satz = db::GelesenerSatz::von(db, e.satz.tabelle, e.satz.schluessel,
+                                                          rs.value(QStringLiteral("qor_zeile")).toLongLong(), schema);
+    e.satz.rowid = satz.rowid;
+    e.satz.schema = satz.schema;
+    e.satz.nachbar = satz.nachbar;
+    return e;
+}
+
+Eintrag EintragAus(const Komponente& werte)
+{
+    Eintrag e;
+    e.werte = werte;
+    e.satz.tabelle = QStringLiteral("ProtokollKopf");
+    e.satz.schluessel = {{QStringLiteral("FileIndex"), werte.FileIndex}};
     for (const kopf::FeldZeiger& f : kopf::Felder())
-        if (a.*(f.member) != b.*(f.member)) return false;
-    return true;
+        if (qstrcmp(f.name, "FileIndex") != 0) e.satz.werte << db::GelesenerSatz::Spalte{QLatin1String(f.name), werte.*(f.member)};
+    return e;
 }
 
-// The row read still standing at its rowid under another key with every
-// other value read, the table not rebuilt since the read (its schema mark
-// unchanged): the entry, renumbered; the holder of its old key, however
-// alike, is another record.
-bool andereZeileUnterSchluessel(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
+int EintragVeraltet(db::Database& db, const Eintrag& gelesen)
 {
-    if (rowid <= 0 || schema < 0 || db.stand().schema != schema) return false;
-    db::Recordset an = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE _rowid_ = ?"),
-                                        db::RecordsetType::Snapshot, {rowid});
-    if (!an.hasCurrent()) return false;
-    Komponente dort = Komponente::ausDatensatz(an);
-    if (dort.FileIndex == gelesen.FileIndex) return false;
-    dort.FileIndex = gelesen.FileIndex;
-    return gleicherInhalt(dort, gelesen);
-}
-
-}  // namespace
-
-qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner)
-{
-    const QList<QVariantList> z =
-        db.query(QStringLiteral("SELECT _rowid_, [Text], [FileAbove] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {key});
-    if (z.isEmpty() || Nz(z.first().value(1)) != name || (!ordner.isEmpty() && Nz(z.first().value(2)) != ordner)) return 0;
-    return z.first().value(0).toLongLong();
-}
-
-int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
-{
-    if (andereZeileUnterSchluessel(db, gelesen, rowid, schema)) return db::errRecordChanged;
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
-                                        db::RecordsetType::Snapshot, {gelesen.FileIndex});
-    // The key held by the entry as read, or by another record (or the entry
-    // with other values): changed.
-    if (rs.hasCurrent()) return gleicherInhalt(Komponente::ausDatensatz(rs), gelesen) ? 0 : db::errRecordChanged;
-    return ohneSchluessel(db, rowid, gelesen.Text, gelesen.FileAbove);
+    return db::lage(db, gelesen.satz).fehler();
 }
 
 QString textEintragVeraltet(int number, const Komponente& gelesen)
@@ -376,7 +350,7 @@ QString textEintragVeraltet(int number, const Komponente& gelesen)
 }
 
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt,
-                        const Komponente* gelesen, int* veraltet, qint64 rowid, qint64 schema)
+                        const Eintrag* gelesen, int* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
@@ -384,21 +358,18 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
-        // The entry by its key, holding what the dialog read: another
-        // program may have deleted it, given it another key, put another
-        // record under its key or changed a field meanwhile; then nothing
-        // is written.
+        // The entry as the dialog read it: another program may have deleted
+        // it, given it another key, put another record in its row or under
+        // its key or changed a field meanwhile; then nothing is written.
         db::Recordset& rs = DataProtKopf.recordset();
-        if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
-            const Komponente& wie = gelesen ? *gelesen : e;
-            weg = ohneSchluessel(*db, rowid, wie.Text, wie.FileAbove);
-        } else if (gelesen && (!gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen) ||
-                               andereZeileUnterSchluessel(*db, *gelesen, rowid, schema))) {
-            weg = db::errRecordChanged;
-        } else if (identNrVergeben(*db, e)) {
+        if (gelesen) weg = EintragVeraltet(*db, *gelesen);
+        if (!weg && !(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) &&
+            !rs.findFirst(kByIndex, {e.FileIndex}))
+            weg = db::errRecordDeleted;
+        if (!weg && identNrVergeben(*db, e)) {
             // Given to another component while the dialog asked its questions.
             vergeben = true;
-        } else {
+        } else if (!weg) {
             // The repair orders follow the number, in the same transaction.
             if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
                 if (!e.IdentNr.isEmpty())
@@ -428,7 +399,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     if (weg) {
         zurueckZumSnapshot(DataProtKopf);
         if (veraltet) *veraltet = weg;
-        ShowMessage(textEintragVeraltet(weg, gelesen ? *gelesen : e), vbExclamation);
+        ShowMessage(textEintragVeraltet(weg, gelesen ? gelesen->werte : e), vbExclamation);
         return false;
     }
     if (vergeben) {
@@ -562,49 +533,37 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
     return {};
 }
 
-int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const Komponente& e,
-                    const QString& userLevel, const QList<Gezeigt>& gezeigt, Veraltet* veraltet)
+Veraltet EintraegeVeraltet(db::Database& db, const QList<explorer::Gezeigt>& eintraege)
+{
+    Veraltet weg;
+    for (const explorer::Gezeigt& g : eintraege)
+        if (const int n = explorer::abweichung(db, QStringLiteral("ProtokollKopf"), g))
+            weg.eintraege.append({n, g.text.isEmpty() ? g.key : g.text});
+    return weg;
+}
+
+int MassenAenderung(db::DataControl& DataProtKopf, const QList<explorer::Gezeigt>& eintraege, const Komponente& e,
+                    const QString& userLevel, Veraltet* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString aktuell;
     int geaendert = 0;
-    Veraltet weg;
-    // An entry whose folder the list does not know (a search view's hits):
-    // its folder as the window's rows read it, for telling an entry given
-    // another key from one deleted.
-    QList<Gezeigt> wie = gezeigt;
-    try {
-        db::Recordset gelesen = DataProtKopf.recordset().isOpen() ? DataProtKopf.recordset().clone() : db::Recordset();
-        for (int i = 0; i < wie.size() && i < fileIndexes.size() && gelesen.isOpen(); ++i)
-            if (wie[i].ordner.isEmpty() && gelesen.findFirst(kByIndex, {fileIndexes[i]}) &&
-                gelesen.text(QStringLiteral("Text")) == wie[i].name)
-                wie[i].ordner = gelesen.text(QStringLiteral("FileAbove"));
-    } catch (const db::DbError&) {
-        // (Read before the change: unknown folders stay unknown.)
-    }
     try {
         db::Transaction tx(*db);
+        // One write into the entries as the list showed them: any of them
+        // deleted, changed, renumbered, or another record in its row or
+        // under its key, and nothing is written at all; each is named with
+        // what became of it.
+        const Veraltet weg = EintraegeVeraltet(*db, eintraege);
+        if (!weg.leer()) {
+            if (veraltet) *veraltet = weg;
+            return -1;
+        }
         SetDataDynaset(DataProtKopf);
         db::Recordset& rs = DataProtKopf.recordset();
-        // Entries no longer there as the list showed them: no row holds the
-        // key (deleted, or given another key by another program), or the
-        // row under the key has another name or folder (another record took
-        // the key, or the entry was changed). Nothing is written at all then;
-        // each is named with what became of it.
-        for (int i = 0; i < fileIndexes.size(); ++i) {
-            const Gezeigt g = wie.value(i);
-            int n = 0;
-            if (!rs.findFirst(kByIndex, {fileIndexes[i]}))
-                n = ohneSchluessel(*db, g.rowid, g.name, g.ordner);
-            else if (i < wie.size() && (rs.text(QStringLiteral("Text")) != g.name ||
-                                            (!g.ordner.isEmpty() && rs.text(QStringLiteral("FileAbove")) != g.ordner)))
-                n = db::errRecordChanged;
-            if (n) weg.eintraege.append({n, g.name.isEmpty() ? fileIndexes[i] : g.name});
-        }
-        for (const QString& key : fileIndexes) {
-            if (!weg.leer()) break;
-            if (!rs.findFirst(kByIndex, {key})) continue;
-            if (!DarfAendern(userLevel, kopf::IstVorlage(*db, key))) continue;
+        for (const explorer::Gezeigt& g : eintraege) {
+            if (!rs.findFirst(kByIndex, {g.key})) db::raise(db::errRecordDeleted);
+            if (!DarfAendern(userLevel, kopf::IstVorlage(*db, g.key))) continue;
             aktuell = rs.text(QStringLiteral("Text"));
             rs.edit();
             try {
@@ -620,11 +579,6 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
             }
             ++geaendert;
         }
-        if (!weg.leer()) {
-            SetDataSnapshot(DataProtKopf);
-            if (veraltet) *veraltet = weg;
-            return -1;
-        }
         tx.commit();
         SetDataSnapshot(DataProtKopf);
         return geaendert;
@@ -638,7 +592,7 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
     }
 }
 
-QString textVeraltet(const Veraltet& v, bool gelesen)
+QString textVeraltet(const Veraltet& v, bool gelesen, db::Vorhaben vorhaben)
 {
     // One sentence for the entries of each error, in the order met, each
     // with its number; then what to do.
@@ -647,16 +601,16 @@ QString textVeraltet(const Veraltet& v, bool gelesen)
         if (!fehler.contains(n)) fehler << n;
     const int ersterFehler = fehler.value(0);
     const int rat = fehler.contains(db::errRecordChanged) ? db::errRecordChanged : ersterFehler;
-    const QString wasTun = textWasTun(rat, Vorhaben::Speichern, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    const QString wasTun = textWasTun(rat, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
     const auto namenVon = [&v](int n) {
         QStringList namen;
         for (const auto& [f, name] : v.eintraege)
             if (f == n) namen << name;
         return namen;
     };
-    if (fehler.size() == 1) return textZeilenVeraltet(ersterFehler, namenVon(ersterFehler), Vorhaben::Speichern, wasTun);
+    if (fehler.size() == 1) return textZeilenVeraltet(ersterFehler, namenVon(ersterFehler), vorhaben, wasTun);
     QStringList saetze;
-    for (int n : std::as_const(fehler)) saetze << textZeilenVeraltet(n, namenVon(n), Vorhaben::Speichern, QString());
+    for (int n : std::as_const(fehler)) saetze << textZeilenVeraltet(n, namenVon(n), vorhaben, QString());
     return saetze.join(QLatin1Char(' ')) + QLatin1Char(' ') + wasTun;
 }
 

@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "anlage/komponente.h"
+#include "db/dberror.h"
+#include "db/gelesenersatz.h"
 
 namespace db {
 class DataControl;
@@ -63,6 +67,28 @@ void LadeKopfFelder(const kopf::Komponente& row, kopf::Komponente& e);
 // Field sizes come from DataProtKopf's record set.
 Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const kopf::Komponente& eintrag);
 
+// An entry as the master-data dialog reads it: every field, and the row it
+// stands in as a record read (db/gelesenersatz.h), every field compared.
+struct Eintrag {
+    kopf::Komponente werte;
+    db::GelesenerSatz satz;
+};
+// The entry under key as stored now, with its row, the schema mark and a
+// neighbour row read with it; nothing when no row holds the key.
+std::optional<Eintrag> EintragLesen(db::Database& db, const QString& key);
+// An entry known by its fields alone (its row not read).
+Eintrag EintragAus(const kopf::Komponente& werte);
+// Whether the entry as read still stands so, by the one rule: 0 at its
+// row (or, in a rebuilt table, the one row under its key) with every field
+// as read; errRecordChanged when a field changed, it was renumbered, or
+// another record took its row or its key (a copy under its key beside its
+// row renumbered, another record of the same data written under its key
+// after it was deleted); errRecordDeleted when it is gone. Reads only.
+int EintragVeraltet(db::Database& db, const Eintrag& gelesen);
+// What the dialog says then: the entry named, nothing stored, the entries
+// kept in the dialog.
+QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
+
 // Writes every master-data field of e (fields Text to the fourth window week)
 // into the row e.FileIndex through DataProtKopf, and moves (new number) or
 // deletes (number emptied) the repair orders of identNrAlt when the number
@@ -70,33 +96,13 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // afterwards, standing on the entry, or without a current row when the entry
 // no longer belongs to its query (stored all the same). On failure nothing is
 // changed, the error is reported and False returned.
-// Whether the entry as the dialog read it (its key and every field) is still
-// stored under its key: 0; else errRecordDeleted, or errRecordChanged when
-// the row under its key holds other values (a field changed, another record
-// under the key) or its folder holds it under another key now.
-// rowid: the row the dialog read the entry from (0: not known); when no
-// row holds the key, a row still standing there is the entry under another
-// key, or another record in its place: changed, not deleted. schema: the
-// database's schema mark taken before the read (-1: not known); while it
-// is unchanged, a row under the key other than the row read is another
-// record, however alike.
-int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen, qint64 rowid = 0, qint64 schema = -1);
-// The row of ProtokollKopf that holds key with the name and folder given
-// (a folder "" is not compared): its rowid, 0 for none.
-qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner);
-// What the dialog says then: the entry named, nothing stored, the entries
-// kept in the dialog.
-QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
-
-// When no row holds the entry's key any more (another program deleted it,
-// or gave it another key), or the row under the key no longer holds every
-// value of gelesen (the row as the dialog read it), nothing is written, the
-// user is told, naming the entry as gelesen (else e) names it, and veraltet,
-// when given, gets errRecordDeleted or errRecordChanged. Checked inside the
-// write's transaction. rowid and schema: as for EintragVeraltet.
+// With gelesen (the entry as the dialog read it), the write lands only
+// while it stands so (EintragVeraltet, checked inside the write's
+// transaction): otherwise nothing is written, the user is told, naming the
+// entry as read, and veraltet, when given, gets errRecordDeleted or
+// errRecordChanged.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt,
-                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr, qint64 rowid = 0,
-                        qint64 schema = -1);
+                        const Eintrag* gelesen = nullptr, int* veraltet = nullptr);
 
 // Stores a new entry: a row with the tree columns of e (FileAbove, FileTyp,
 // Katalog) and every master-data field of e, under a key drawn from the
@@ -127,34 +133,30 @@ bool MassenWert(const QString& eingabe, QString& wert);
 // year and week are padded on the way.
 Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e);
 
-// An entry as the list shows it: its name and its folder (FileAbove, ""
-// when not known), and the row it stood in when the user chose it (0 when
-// not known).
-struct Gezeigt {
-    QString name, ordner;
-    qint64 rowid = 0;
-};
 // Entries chosen that no longer stand as the list showed them, in the order
 // chosen, each with its error: errRecordDeleted (gone), errRecordChanged
-// (another key, another name or folder, or another record under its key).
+// (changed, renumbered, or another record in its row or under its key).
 struct Veraltet {
     QList<QPair<int, QString>> eintraege;   // error, name as shown
     bool leer() const { return eintraege.isEmpty(); }
 };
 // What the mass change says then: each entry named with its error's number,
-// nothing changed, and what to do (gelesen: the list shows what is stored).
-QString textVeraltet(const Veraltet& v, bool gelesen);
+// nothing changed (nothing opened, with Vorhaben::NichtGeoeffnet), and what
+// to do (gelesen: the list shows what is stored).
+QString textVeraltet(const Veraltet& v, bool gelesen, db::Vorhaben vorhaben = db::Vorhaben::Speichern);
+// The entries as the list shows them that no longer stand so
+// (explorer::abweichung, the one rule): empty when every one does. Reads.
+Veraltet EintraegeVeraltet(db::Database& db, const QList<explorer::Gezeigt>& eintraege);
 
-// Writes the inputs e into every entry of fileIndexes the user may change
-// (others are passed over), the window flag and the four weeks always; all or
-// nothing. Returns the number of changed entries, or -1 after a reported
-// failure (nothing changed). An entry chosen that no longer stands as the
-// list showed it (gezeigt, in the order of fileIndexes: no row holds its key,
-// or the row under its key has another name or folder), checked inside the
-// write's transaction, changes nothing at all: -1, with veraltet filled and
-// nothing said yet.
-int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const kopf::Komponente& e,
-                    const QString& userLevel, const QList<Gezeigt>& gezeigt = {}, Veraltet* veraltet = nullptr);
+// Writes the inputs e into every entry of eintraege (as the list shows them)
+// the user may change (others are passed over), the window flag and the
+// four weeks always; all or nothing. Returns the number of changed entries,
+// or -1 after a reported failure (nothing changed). The write lands only on
+// the entries as the list showed them: where any of them no longer stands
+// so (EintraegeVeraltet, checked inside the write's transaction), nothing is
+// written at all: -1, with veraltet filled and nothing said yet.
+int MassenAenderung(db::DataControl& DataProtKopf, const QList<explorer::Gezeigt>& eintraege, const kopf::Komponente& e,
+                    const QString& userLevel, Veraltet* veraltet = nullptr);
 
 // --- Weeks --------------------------------------------------------------------
 

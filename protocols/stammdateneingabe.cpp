@@ -286,6 +286,10 @@ void StammdatenEingabe::ladeListe(const QString& field)
             if (values.isEmpty() || values.last() != v) values << v;
         }
     } catch (...) {
+        // Not read (another program holds the database): the list stays as
+        // it was, and is read when the user next needs it.
+        gelesen_.remove(field);
+        return;
     }
     // The list is read on the user's first key: the text, its selection and
     // the cursor stay as they were, so that the key acts on them as typed.

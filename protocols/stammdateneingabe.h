@@ -69,7 +69,8 @@ public:
     // Every value list is read again, each when the user first needs it
     // (opens it, types into it); the texts in the boxes stay.
     void ladeListen();
-    // Reads the value list of field now, unless it was read since ladeListen.
+    // Reads the value list of field now, unless it was read since ladeListen;
+    // a read that fails leaves the list as it was, to be read when next needed.
     void ladeListe(const QString& field);
     // Sets the maximum length of each size-bound text box from the field size.
     void setzeLaengen();

@@ -36,24 +36,7 @@ QString textVeraltet(int number, const explorer::Gezeigt& k, bool gelesen)
 
 int KomponenteNichtMehr(db::Database& d, const explorer::Gezeigt& k)
 {
-    const auto unterSchluessel =
-        d.query(QStringLiteral("SELECT _rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k.key});
-    if (!k.rowid) return unterSchluessel.isEmpty() ? int(db::errRecordDeleted) : 0;
-    for (const QVariantList& z : unterSchluessel)
-        if (z.value(0).toLongLong() == *k.rowid) return 0;
-    // The row read holds everything shown under another key: the component
-    // renumbered (a row under its old key is another component).
-    const auto dort =
-        d.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(qlonglong(*k.rowid))});
-    if (!dort.isEmpty()) {
-        explorer::Gezeigt umnummeriert = k;
-        umnummeriert.key = dort.first().value(0).toString();
-        if (explorer::abweichung(d, kKomponenten, umnummeriert) == 0) return db::errRecordChanged;
-    }
-    // The row read gone from its row (deleted, or the table rebuilt since):
-    // the row under its key stands in for it while it holds everything
-    // shown; else it is another component, or none.
-    return explorer::abweichung(d, kKomponenten, k);
+    return db::lage(d, explorer::alsSatz(kKomponenten, k, true)).fehler();
 }
 
 void IsAuftragAusKomponente(QWidget* owner, const explorer::Gezeigt& komponente, const std::function<bool()>& neuLesen)

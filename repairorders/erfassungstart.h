@@ -16,13 +16,14 @@ class Database;
 namespace erfassung {
 
 // Whether the component the list showed is still that record, whatever
-// its data: 0 while the row it was read from holds its key (its name,
-// number, cost centre or folder may have changed since: the order takes
-// them as stored now); after a rebuild of the table, while the one row
-// under its key holds everything shown. Else errRecordChanged (its row
-// stands under another key, the key held by another component, or the
-// row is gone and another component holds the key) or errRecordDeleted.
-// Without the row read (a key given alone), the key alone. Reads only.
+// its data, by the one rule of db/gelesenersatz.h: 0 while the row it was
+// read from holds its key (its name, number, cost centre or folder may have
+// changed since: the order takes them as stored now); after a rebuild of
+// the table, while the one row under its key holds everything shown. Else
+// errRecordChanged (its row stands under another key, the key held by
+// another component, or the row is gone and another component holds the
+// key, however alike) or errRecordDeleted. Without the row read (a key
+// given alone), the key alone. Reads only.
 int KomponenteNichtMehr(db::Database& d, const explorer::Gezeigt& komponente);
 
 // komponente: the component as the main window's list shows it (its key,

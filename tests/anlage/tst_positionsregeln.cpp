@@ -358,6 +358,18 @@ private slots:
             << int(db::errRecordChanged) << "" << "";
         QTest::newRow("made a folder") << QStringList{"UPDATE ProtokollKopf SET FileTyp = 'O' WHERE FileIndex = '0000000002'"}
                                        << int(db::errRecordChanged) << "" << "";
+        // A copy with every value under its old key beside it renumbered,
+        // or after it was deleted, is another record, however alike.
+        QTest::newRow("renumbered, a copy with every value under its key")
+            << QStringList{"CREATE TEMP TABLE alt AS SELECT * FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf SELECT * FROM alt", "DROP TABLE alt"}
+            << int(db::errRecordChanged) << "0000000009" << "P-001";
+        QTest::newRow("deleted, the same written under its key")
+            << QStringList{"CREATE TEMP TABLE alt AS SELECT * FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "UPDATE alt SET Hersteller = 'Fremd'", "INSERT INTO ProtokollKopf SELECT * FROM alt", "DROP TABLE alt"}
+            << int(db::errRecordChanged) << "" << "";
     }
     void komponenteWieGelesen()
     {
@@ -375,6 +387,10 @@ private slots:
         z.kopfRowid = fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM ProtokollKopf WHERE FileIndex = ?"), {z.Tag}).toLongLong();
         z.positionRowid =
             fx.db()->scalar(QStringLiteral("SELECT min(_rowid_) FROM ProtokollPositionen WHERE TeNummer = ?"), {z.Tag}).toLongLong();
+        // As the window reads it: the schema mark, and another row beside it.
+        z.schema = fx.db()->stand().schema;
+        z.kopfNachbar = db::nachbarLesen(*fx.db(), QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, z.kopfRowid);
+        QVERIFY(z.kopfNachbar);
         for (const QString& a : anweisungen) fx.db()->execute(a);
         const KomponenteJetzt k = KomponenteLesen(*fx.db(), z);
         QCOMPARE(k.fehler, fehler);

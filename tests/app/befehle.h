@@ -399,10 +399,13 @@ using LesungEintrag = EintragVon<Lesung>;
 inline QList<LesungFall> alleLesungen() { return alleVon<Lesung>(); }
 
 // A row of the plant (a folder or a component) by its key, as the windows
-// name it; its identification number is its own too.
+// name it; its identification number is its own too. The manufacturer is
+// shown in no list (another record of the same look differs there).
 inline qortest::Datensatz anlagenzeile(const QString& index, const QString& name)
 {
-    return {QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
+    qortest::Datensatz d{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
+    d.verborgen = QStringLiteral("Hersteller");
+    return d;
 }
 
 // The record the current item of a tree or list of keyed items shows (the

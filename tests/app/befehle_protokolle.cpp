@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <type_traits>
 
 #include "anlage/schluessel.h"
 #include "core/frmLogin.h"
@@ -632,18 +633,23 @@ public:
 // --- Master data --------------------------------------------------------------
 
 // A master-data dialog opened from the main window's menu over the entries
-// of "Halle 1" chosen in its list (a click, Ctrl+clicks for more); both runs
-// go while the dialog is open (its own modal loop), the type changed, Enter
-// (its default button "&OK").
+// of "Halle 1" chosen in its list (a click, Ctrl+clicks for more), or over
+// the hits of a search view (ansicht, as the menu "Ansicht" numbers them);
+// both runs go while the dialog is open (its own modal loop), the type
+// changed, Enter (its default button "&OK").
 template <class Dialog>
 class Stammdatenbefehl : public befehle::Befehl {
 public:
-    explicit Stammdatenbefehl(QStringList eintraege) : eintraege_(std::move(eintraege)) {}
+    explicit Stammdatenbefehl(QStringList eintraege, int ansicht = 0) : eintraege_(std::move(eintraege)), ansicht_(ansicht) {}
     void vorbereiten(qortest::Fixture&) override
     {
         qortest::setExplorerGlobals();
         haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
         QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
+        if (ansicht_ != 0) {
+            qortest::waehle(haupt_, haupt_->mnuView, haupt_->mnuViewMode[ansicht_]);
+            QCOMPARE(haupt_->mainMode, ansicht_);
+        }
         for (int i = 0; i < eintraege_.size(); ++i) {
             QTreeWidgetItem* item = nullptr;
             for (int n = 0; n < haupt_->lvListView->itemCount(); ++n)
@@ -706,6 +712,7 @@ protected:
     // Further input after the type.
     virtual void weiterTippen() {}
     QStringList eintraege_;
+    int ansicht_;
     frmMain* haupt_ = nullptr;
     QPointer<Dialog> dialog_;
 };
@@ -757,14 +764,50 @@ private:
     bool identNrLeer_;
 };
 
+// "Pumpe P1" and "Motor M1" marked in the list of "Halle 1", or among the
+// hits of the search view (ansicht 1).
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
 public:
-    Massenaenderung() : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}) {}
+    explicit Massenaenderung(int ansicht = 0)
+        : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}, ansicht)
+    {
+    }
     // (It changes the entries marked in the list; its row is the list's.)
     QString dialogZeile() const override { return befehle::aktuellerSchluessel(haupt_->lvListView); }
-    // The other entry chosen may be changed all the same, the one gone named.
-    bool landet(qortest::Eingriff) const override { return true; }
+    // The second entry marked.
+    qortest::Datensatz datensatz() const override { return komponente(kMotor, QStringLiteral("Motor M1")); }
+    // One write into the entries as the list showed them: any of them
+    // changed, and nothing is written.
+    bool landet(qortest::Eingriff) const override { return false; }
     QList<int> antworten(bool) const override { return {vbYes}; }
+    // The list shows what is stored once the refusal closed the dialog:
+    // each entry by its key and name.
+    QStringList gezeigt() const override
+    {
+        QStringList z;
+        for (int i = 0; i < haupt_->lvListView->itemCount(); ++i) {
+            const QTreeWidgetItem* item = haupt_->lvListView->itemAt(i);
+            z << StoredKey(KeyedItemView::key(item)) + QLatin1Char(' ') + item->text(0);
+        }
+        z.sort();
+        return z;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QString sql = QStringLiteral("SELECT [FileIndex], [Text] FROM [ProtokollKopf] WHERE ");
+        QVariantList werte;
+        if (ansicht_ == 0) {
+            sql += QStringLiteral("[FileAbove] = ?");
+            werte << QStringLiteral("0000000001");
+        } else {
+            sql += QStringLiteral("[FileTyp] = 'F'");
+        }
+        QStringList z;
+        for (const QVariantList& r : fx.db()->query(sql, werte))
+            z << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        z.sort();
+        return z;
+    }
     QString meldung() const override
     {
         return QStringLiteral("konnten nicht geändert werden; es wurde nichts geändert. ") +
@@ -903,8 +946,11 @@ private:
     frmProtokoll* w_ = nullptr;
 };
 
-// The master-data dialog of "Pumpe P1", opened from the main window's menu
-// ("Datei → Eigenschaften"); the user looks at it and cancels.
+// A master-data dialog opened from the main window's menu ("Datei →
+// Eigenschaften") over "Pumpe P1" chosen in the list of "Halle 1" (with
+// "Motor M1" besides: the mass change); the user looks at it (ansehen) and
+// cancels.
+template <class Dialog>
 class StammdatenOeffnen : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture&) override
@@ -913,27 +959,18 @@ public:
         haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
         QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
         QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
-    }
-    void aendern(befehle::AndereArbeit& a) override
-    {
-        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
-                                        "WHERE FileIndex = ?"),
-                         {kPumpe});
+        if (!std::is_same_v<Dialog, frmProtokollKopfMassen>) return;
+        QTest::mouseClick(haupt_->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          qortest::namensfeld(haupt_->lvListView, haupt_->lvListView->item(QStringLiteral("\"0000000003\""))));
+        QCOMPARE(haupt_->lvListView->selectedItems().size(), 2);
     }
     void ausfuehren() override
     {
         gesehen_.clear();
         QTimer warten;
-        wennOffen([] { return qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget()); },
-                  [this] {
-                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
-                      gesehen_ = {d->dbcBenennung->currentText(), d->txtBezugsJahr->text(), d->txtBezugsWoche->text(),
-                                  d->dbcTyp->currentText(), d->dbcHersteller->currentText()};
-                  },
-                  [] {
-                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
-                      QTest::mouseClick(d->cmdCancle, Qt::LeftButton);
-                  },
+        wennOffen([] { return qobject_cast<Dialog*>(QApplication::activeModalWidget()); },
+                  [this] { ansehen(*qobject_cast<Dialog*>(QApplication::activeModalWidget())); },
+                  [] { QTest::mouseClick(qobject_cast<Dialog*>(QApplication::activeModalWidget())->cmdCancle, Qt::LeftButton); },
                   warten);
         qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften);
     }
@@ -944,6 +981,29 @@ public:
         return {befehle::auswahl(haupt_->lvListView)};
     }
     QStringList gezeigt() const override { return gesehen_; }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
+
+protected:
+    virtual void ansehen(Dialog& d) = 0;
+    frmMain* haupt_ = nullptr;
+    QStringList gesehen_;
+};
+
+// The master-data dialog shows the entry as stored now.
+class EinzelOeffnen : public StammdatenOeffnen<frmProtokollKopf> {
+public:
+    void aendern(befehle::AndereArbeit& a) override
+    {
+        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
+                                        "WHERE FileIndex = ?"),
+                         {kPumpe});
+    }
+    void ansehen(frmProtokollKopf& d) override
+    {
+        gesehen_ = {d.dbcBenennung->currentText(), d.txtBezugsJahr->text(), d.txtBezugsWoche->text(), d.dbcTyp->currentText(),
+                    d.dbcHersteller->currentText()};
+    }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         const QVariantList r = fx.db()->query(QStringLiteral("SELECT Text, BezugsJahr, BezugsWoche, Typ, Hersteller FROM "
@@ -954,12 +1014,32 @@ public:
         for (const QVariant& v : r) z << Nz(v);
         return z;
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
-    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
+};
 
-private:
-    frmMain* haupt_ = nullptr;
-    QStringList gesehen_;
+// The mass change: held, it says so and does not open; free, it opens, and
+// its lists offer the values the components hold now (the manufacturers'
+// list opened with F4, as the user does).
+class MassenaenderungOeffnen : public StammdatenOeffnen<frmProtokollKopfMassen> {
+public:
+    void aendern(befehle::AndereArbeit& a) override
+    {
+        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Hersteller = 'Neuhaus' WHERE FileIndex = ?"), {kPumpe});
+    }
+    void ansehen(frmProtokollKopfMassen& d) override
+    {
+        qortest::fokus(d.dbcHersteller);
+        QTest::keyClick(d.dbcHersteller, Qt::Key_F4);
+        gesehen_ = befehle::eintraege(d.dbcHersteller);
+        d.dbcHersteller->hidePopup();
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList z;
+        for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [Hersteller] FROM [ProtokollKopf] WHERE [FileTyp] = 'F' "
+                                                                   "GROUP BY [Hersteller] ORDER BY [Hersteller]")))
+            if (z.isEmpty() || z.last() != Nz(r.value(0))) z << Nz(r.value(0));
+        return z;
+    }
 };
 
 // The maintenance-free periods editor opened by the main window's command,
@@ -1137,7 +1217,9 @@ const befehle::LesungEintrag l1(QStringLiteral("Protokoll: Fenster öffnen"), []
 const befehle::LesungEintrag l2(QStringLiteral("Protokoll: Fenster noch einmal öffnen"),
                                 [] { return std::make_unique<ProtokollOeffnen>(true); });
 const befehle::LesungEintrag l3(QStringLiteral("Protokoll: Aktualisieren"), [] { return std::make_unique<ProtokollAktualisieren>(); });
-const befehle::LesungEintrag l4(QStringLiteral("Stammdaten: Dialog öffnen"), [] { return std::make_unique<StammdatenOeffnen>(); });
+const befehle::LesungEintrag l4(QStringLiteral("Stammdaten: Dialog öffnen"), [] { return std::make_unique<EinzelOeffnen>(); });
+const befehle::LesungEintrag l4m(QStringLiteral("Stammdaten: Massenänderung öffnen"),
+                                 [] { return std::make_unique<MassenaenderungOeffnen>(); });
 const befehle::LesungEintrag l5(QStringLiteral("Wartungsfreie Zeiten: Fenster öffnen"), [] { return std::make_unique<ZeitenOeffnen>(false); });
 const befehle::LesungEintrag l6(QStringLiteral("Wartungsfreie Zeiten: Fenster noch einmal öffnen"),
                                 [] { return std::make_unique<ZeitenOeffnen>(true); });
@@ -1163,6 +1245,8 @@ const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen")
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
 const befehle::Eintrag e17(QStringLiteral("Stammdaten: OK mit leerer Ident-Nr."), [] { return std::make_unique<StammdatenOk>(true); });
 const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
+const befehle::Eintrag e9s(QStringLiteral("Stammdaten: Massenänderung in der Suchansicht"),
+                           [] { return std::make_unique<Massenaenderung>(1); });
 const befehle::Eintrag e10(QStringLiteral("Protokoll: Suchen und Ersetzen"), [] { return std::make_unique<SuchenErsetzen>(); });
 const befehle::Eintrag e11(QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),
                            [] { return std::make_unique<AktualisierenMitOffenerZeile>(); });

@@ -218,10 +218,13 @@ private slots:
         // that is not the key; leer: the field read as NULL (not the key)
         // given the empty text; zwilling: its key changed to "b2" and a copy
         // with every value read filed under "b"; zwillingNachbar: the same,
-        // with "a" changed too. A write lands only on a row that holds what
-        // was read: with a key, also after a rebuild; without one, only in
-        // the row read; never on a twin beside the row read. A record set
-        // that reads "b" alone tells a rebuild by another row of the table.
+        // with "a" changed too; gleichNeu: the row deleted and a record with
+        // every value read written under its key, at a new row number. A
+        // write lands only on a row that holds what was read: with a key,
+        // also after a rebuild; without one, only in the row read; never on
+        // a twin beside the row read, nor on a record written in place of
+        // the row read while the table stands as read. A record set that
+        // reads "b" alone tells a rebuild by another row of the table.
         const Fall faelle[] = {
             {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
             {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
@@ -243,6 +246,8 @@ private slots:
             {"zwilling", true, errRecordChanged, errRecordChanged, "a| b| b2|", "a| b| b2|"},
             {"zwillingNachbar", false, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
             {"zwillingNachbar", true, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
+            {"gleichNeu", false, errRecordChanged, errRecordDeleted, "a| b|", "a| b|"},
+            {"gleichNeu", true, errRecordChanged, errRecordDeleted, "a| b|", "a| b|"},
         };
         for (const bool eigen : {false, true})
             for (const bool vorher : {false, true})
@@ -309,6 +314,12 @@ private slots:
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, ?)"),
                                                     {QStringLiteral("b"), QStringLiteral("fremd")}};
+        } else if (aenderung == QLatin1String("gleichNeu")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("CREATE TEMP TABLE Neu AS SELECT max(_rowid_) + 1 AS r FROM T"), {}}
+                        << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name) SELECT r, ? FROM Neu"),
+                                                    {QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("DROP TABLE Neu"), {}};
         } else if (aenderung == QLatin1String("leer")) {
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
                                                     {QStringLiteral(""), QStringLiteral("b")}};

@@ -52,6 +52,8 @@ public:
     }
     int explorerViewMode() const override { return mainMode; }
     explorer::listing::TreeKind treeKind() const override { return explorer::listing::TreeKind::Plant; }
+    // As the main window: its items know the rows they were read from.
+    QString baumTabelle() const override { return QStringLiteral("ProtokollKopf"); }
 
     // The list's headers: "Name" and the chosen master-data fields.
     void setColumnsFromOptions()

@@ -16,11 +16,14 @@
 #include "protocols/stammdaten.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "anlage/schluessel.h"
 #include "core/startup.h"
 #include "db/dberror.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/schreibfehler.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -34,6 +37,16 @@ frmMain* openMain(const QString& level)
 
 using qortest::listFolder;
 using qortest::selectRows;
+
+// "Motor M1" as the list shows it: name and Ident-Nr. (its own), Kostenstelle
+// and Hersteller as the list's further columns; its type is shown nowhere.
+qortest::Datensatz motorWieGelistet()
+{
+    qortest::Datensatz d{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), QStringLiteral("0000000003")}},
+                         QStringLiteral("Motor M1"), {QStringLiteral("IdentNr")}};
+    d.verborgen = QStringLiteral("Typ");
+    return d;
+}
 
 QTreeWidgetItem* row(frmMain* m, const QString& text)
 {
@@ -146,42 +159,89 @@ private slots:
     // renamed it since, the dialog does not open onto the row as it is now;
     // the message names the entry as shown, nothing is stored, and the
     // window shows what is stored.
-    void changedSinceShownOpensNothing_data()
+    void folderChangedSinceShownOpensNothing()
     {
-        QTest::addColumn<bool>("baum");
-        QTest::newRow("Zeile der Liste") << false;
-        QTest::newRow("Knoten des Baums") << true;
-    }
-    void changedSinceShownOpensNothing()
-    {
-        QFETCH(bool, baum);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
         frmMain* m = openMain(QStringLiteral("Master"));
         listFolder(m, QuotedKey(kHalle));
-        const QString key = baum ? kHalle : QStringLiteral("0000000002");
-        const QString name = baum ? QStringLiteral("Halle 1") : QStringLiteral("Pumpe P1");
-        if (baum) {
-            m->tvTreeView->selectNode(m->tvTreeView->node(QuotedKey(kHalle)));
-            m->tvTreeView->setFocus();
-        } else {
-            selectRows(m, {name});
-        }
+        m->tvTreeView->selectNode(m->tvTreeView->node(QuotedKey(kHalle)));
+        m->tvTreeView->setFocus();
         QVERIFY(qortest::anderesProgrammSchreibt(
-            fx.dbPath(), {{QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Fremd' WHERE [FileIndex] = ?"), {key}}}));
+            fx.dbPath(), {{QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Fremd' WHERE [FileIndex] = ?"), {kHalle}}}));
         const auto vorher = qortest::tabellenStand(fx.dbPath());
-        if (baum)
-            m->mnuPopUpTvEigenschaften_Click();
-        else
-            m->Form_KeyDown(Qt::Key_F8);
+        m->mnuPopUpTvEigenschaften_Click();
         QCOMPARE(opened_, QString());
         QCOMPARE(rec.count(), 1);
-        QVERIFY2(rec.last().startsWith(QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert").arg(name)),
+        QVERIFY2(rec.last().startsWith(QStringLiteral("'Halle 1' wurde inzwischen von einem anderen Programm geändert")),
                  qPrintable(rec.last()));
         QVERIFY2(rec.last().contains(QStringLiteral("(Fehler 3197)")), qPrintable(rec.last()));
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
-        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), baum ? QStringLiteral("Fremd") : QStringLiteral("Halle 1"));
-        if (!baum) QVERIFY(row(m, QStringLiteral("Fremd")));
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Fremd"));
+    }
+
+    // "Motor M1" chosen in the list of "Halle 1" or among the hits of the
+    // search view, alone (the master-data dialog) or with "Pumpe P1" (the
+    // mass change); then another program changes it, every way it can. F8
+    // opens a dialog only onto the entries as the list showed them (the
+    // table rebuilt, they still are); otherwise nothing opens, the message
+    // names the entry with the error a write by its key meets, says that
+    // nothing opened (no change to enter again), the list shows what is
+    // stored, and the marks stand on the entries chosen as they stand now.
+    void changedSinceShownOpensNothing_data()
+    {
+        QTest::addColumn<bool>("mehrere");
+        QTest::addColumn<bool>("suche");
+        QTest::addColumn<int>("eingriff");
+        qortest::Datensatz motor = motorWieGelistet();
+        for (const bool mehrere : {false, true})
+            for (const bool suche : {false, true})
+                for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
+                    if (!qortest::moeglich(motor, e)) continue;
+                    QTest::addRow("%s, %s, %s", mehrere ? "Massenänderung" : "Stammdaten", suche ? "Suchansicht" : "Liste",
+                                  qPrintable(qortest::inWorten(e)))
+                        << mehrere << suche << int(e);
+                }
+    }
+    void changedSinceShownOpensNothing()
+    {
+        QFETCH(bool, mehrere);
+        QFETCH(bool, suche);
+        QFETCH(int, eingriff);
+        const auto e = qortest::Eingriff(eingriff);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        if (suche) qortest::waehle(m, m->mnuView, m->mnuViewMode[1]);
+        selectRows(m, mehrere ? QStringList{QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")}
+                              : QStringList{QStringLiteral("Motor M1")});
+        const qortest::Eingriffsplan plan = qortest::planeEingriff(fx.dbPath(), motorWieGelistet(), e);
+        QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), plan.anweisungen));
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        m->Form_KeyDown(Qt::Key_F8);
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        if (qortest::fehlerNach(e) == 0) {
+            QCOMPARE(rec.prompts(), QStringList());
+            QCOMPARE(opened_, mehrere ? QStringLiteral("mass") : QStringLiteral("single"));
+            return;
+        }
+        QCOMPARE(opened_, QString());
+        QCOMPARE(rec.count(), 1);
+        const QString text = rec.last();
+        QVERIFY2(text.startsWith(QStringLiteral("'Motor M1' wurde inzwischen von einem anderen Programm ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(e))), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("es wurde nichts geöffnet")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Änderung")), qPrintable(text));
+        // The marks on the entries chosen, as they stand now (none on one
+        // that holds other values now).
+        QStringList markiert;
+        for (QTreeWidgetItem* i : m->lvListView->selectedItems()) markiert << StoredKey(KeyedItemView::key(i));
+        markiert.sort();
+        QStringList erwartet = qortest::wieBeurteilt(e) == qortest::Eingriff::FeldGeaendert ? QStringList() : plan.schluesselDanach;
+        if (mehrere) erwartet << QStringLiteral("0000000002");
+        erwartet.sort();
+        QCOMPARE(markiert, erwartet);
     }
 
     void okShowsTheStoredValuesInRowAndNode()
@@ -213,9 +273,11 @@ private slots:
             d.dbcKostenstelle->setEditText(QStringLiteral(" "));
             d.cmdOk_Click();
         });
+        // (The rows show what is stored; the mass change writes only onto
+        // entries as their rows show them.)
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Kostenstelle] = 'alt'"));
         m->DataProtokollKopf.refresh();
-        row(m, QStringLiteral("Pumpe P1"))->setText(1, QStringLiteral("alt"));
+        for (const char* t : {"Motor M1", "Pumpe P1"}) row(m, QLatin1String(t))->setText(1, QStringLiteral("alt"));
         m->mnuFileEigenschaften_Click();
         for (const char* t : {"Motor M1", "Pumpe P1"}) {
             QCOMPARE(row(m, QLatin1String(t))->text(2), QStringLiteral("ACME"));
@@ -427,11 +489,20 @@ private slots:
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
     }
 
-    // F8 while another program holds the database: the entry cannot be
-    // read, which is said once in the words for a window that did not open.
+    // F8 while another program holds the database: the entry (the entries
+    // marked, for the mass change) cannot be read, which is said once in the
+    // words for a window that did not open; no dialog opens.
+    void whileHeldSaysNoWindowOpened_data()
+    {
+        QTest::addColumn<bool>("mehrere");
+        QTest::newRow("Stammdaten") << false;
+        QTest::newRow("Massenänderung") << true;
+    }
     void whileHeldSaysNoWindowOpened()
     {
+        QFETCH(bool, mehrere);
         HalleGelistet h;
+        if (mehrere) selectRows(h.m, {QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")});
         {
             qortest::DatabaseHolder halter(h.fx.dbPath());
             QVERIFY(halter.holding());

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "anlage/schluessel.h"
 #include "explorer/modExplorerMain.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "core/twips.h"
@@ -80,6 +81,33 @@ QStringList repairOrders(Fixture& fx)
         out << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
     out.sort();
     return out;
+}
+
+// Entries of the plant as a list that read them now shows them: key, name,
+// folder and kind, the row each stands in and another row of the same read.
+QList<explorer::Gezeigt> wieGelistet(Fixture& fx, const QStringList& keys)
+{
+    QList<explorer::Gezeigt> l;
+    const qint64 schema = fx.db()->stand().schema;
+    for (const QString& k : keys) {
+        explorer::Gezeigt g;
+        g.key = k;
+        const QVariantList z = fx.db()
+                                   ->query(QStringLiteral("SELECT [Text], [FileAbove], [FileTyp], _rowid_ FROM [ProtokollKopf] "
+                                                          "WHERE [FileIndex] = ?"),
+                                           {k})
+                                   .value(0);
+        g.text = z.isEmpty() ? k : z.value(0).toString();
+        g.above = z.value(1).toString();
+        g.ordner = z.value(2).toString() == QLatin1String("O");
+        if (!z.isEmpty()) {
+            g.rowid = z.value(3).toLongLong();
+            g.schema = schema;
+            g.nachbar = db::nachbarLesen(*fx.db(), QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, *g.rowid);
+        }
+        l << g;
+    }
+    return l;
 }
 
 // Another program runs its statements while the question waits for its
@@ -673,15 +701,12 @@ private slots:
         // An entry chosen that no row holds any more changes nothing at all, and is named.
         const auto vorher = qortest::tabellenStand(fx.dbPath());
         stammdaten::Veraltet weg;
-        QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor, QStringLiteral("0000009999")}, e,
-                                             QStringLiteral("Master"),
-                                             {{QStringLiteral("Halle 1"), QString()}, {QStringLiteral("Motor M1"), QString()},
-                                              {QStringLiteral("Gebläse"), QString()}},
-                                             &weg),
-                 -1);
+        QList<explorer::Gezeigt> drei = wieGelistet(fx, {kHalle, kMotor, QStringLiteral("0000009999")});
+        drei.last().text = QStringLiteral("Gebläse");
+        QCOMPARE(stammdaten::MassenAenderung(p.data, drei, e, QStringLiteral("Master"), &weg), -1);
         QCOMPARE(weg.eintraege, (QList<QPair<int, QString>>{{int(db::errRecordDeleted), QStringLiteral("Gebläse")}}));
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
-        QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor}, e, QStringLiteral("Master")), 2);
+        QCOMPARE(stammdaten::MassenAenderung(p.data, wieGelistet(fx, {kHalle, kMotor}), e, QStringLiteral("Master")), 2);
         for (const QString& k : {kHalle, kMotor}) {
             QCOMPARE(feld(fx, k, QStringLiteral("BezugsWoche")), QStringLiteral("07"));
             QCOMPARE(feld(fx, k, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));   // empty: kept
@@ -700,11 +725,11 @@ private slots:
         e = kopf::Komponente();
         e.Standort = QStringLiteral("S");
         e.KeineWartung = QStringLiteral("N");
-        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kVorlage}, e, QStringLiteral("User")), 1);
+        QCOMPARE(stammdaten::MassenAenderung(p.data, wieGelistet(fx, {kPumpe, kVorlage}), e, QStringLiteral("User")), 1);
         QCOMPARE(feld(fx, kPumpe, QStringLiteral("Standort")), QStringLiteral("S"));
         QCOMPARE(feld(fx, kVorlage, QStringLiteral("Standort")), QString());
         e.Standort = QStringLiteral("W");
-        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kVorlage}, e, QStringLiteral("Werker")), 0);
+        QCOMPARE(stammdaten::MassenAenderung(p.data, wieGelistet(fx, {kPumpe, kVorlage}), e, QStringLiteral("Werker")), 0);
         QCOMPARE(feld(fx, kPumpe, QStringLiteral("Standort")), QStringLiteral("S"));
         QCOMPARE(rec.count(), 0);
     }
@@ -718,6 +743,9 @@ private slots:
         QTest::addColumn<QStringList>("anweisungen");
         QTest::addColumn<bool>("sucheOhneOrdner");
         QTest::addColumn<QStringList>("gesagt");
+        // The entries marked afterwards, where the list shows its folder:
+        // the ones chosen, as they stand now.
+        QTest::addColumn<QStringList>("markiert");
         const QString loeschen = QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'");
         const QString umschluesseln = QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099' WHERE FileIndex = '0000000003'");
         const QString fremd = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text, IdentNr) "
@@ -730,9 +758,12 @@ private slots:
         const QString motor = QStringLiteral("'Motor M1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
                                              "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre "
                                              "Änderung dort noch einmal ein (Fehler 3197).");
-        QTest::newRow("der eine gelöscht, der andere umgeschlüsselt") << QStringList{loeschen, umschluesseln} << false << QStringList{beide};
-        QTest::newRow("dasselbe in einer Suchansicht") << QStringList{loeschen, umschluesseln} << true << QStringList{beide};
-        QTest::newRow("ein anderer Eintrag unter dem alten Schlüssel") << QStringList{umschluesseln, fremd} << false << QStringList{motor};
+        QTest::newRow("der eine gelöscht, der andere umgeschlüsselt")
+            << QStringList{loeschen, umschluesseln} << false << QStringList{beide} << QStringList{QStringLiteral("0000000099")};
+        QTest::newRow("dasselbe in einer Suchansicht") << QStringList{loeschen, umschluesseln} << true << QStringList{beide}
+                                                       << QStringList();
+        QTest::newRow("ein anderer Eintrag unter dem alten Schlüssel")
+            << QStringList{umschluesseln, fremd} << false << QStringList{motor} << QStringList{kPumpe, QStringLiteral("0000000099")};
         // Another record in the row of "Pumpe P1", under another key.
         QTest::newRow("ein anderer Eintrag in seiner Zeile")
             << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000098', Text = 'Fremd', IdentNr = 'F-098' "
@@ -740,19 +771,48 @@ private slots:
             << false
             << QStringList{QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
                                           "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre "
-                                          "Änderung dort noch einmal ein (Fehler 3197).")};
+                                          "Änderung dort noch einmal ein (Fehler 3197).")}
+            << QStringList{kMotor};
         QTest::newRow("umbenannt") << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Motor M2' WHERE FileIndex = "
                                                                  "'0000000003'")}
-                                   << false << QStringList{motor};
+                                   << false << QStringList{motor} << QStringList{kPumpe};
         QTest::newRow("in einen anderen Ordner") << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileAbove = '0000000004' "
                                                                                "WHERE FileIndex = '0000000003'")}
-                                                 << false << QStringList{motor};
+                                                 << false << QStringList{motor} << QStringList{kPumpe};
+        // "Motor M1" renumbered, and a copy with every value of it under its
+        // old key: the copy is not the entry the list showed, the entry is
+        // marked under its new key.
+        const QStringList zwilling{
+            QStringLiteral("CREATE TEMP TABLE alt AS SELECT * FROM ProtokollKopf WHERE FileIndex = '0000000003'"), umschluesseln,
+            QStringLiteral("INSERT INTO ProtokollKopf SELECT * FROM alt")};
+        QTest::newRow("umgeschlüsselt, eine gleiche Kopie unter dem alten Schlüssel")
+            << zwilling << false << QStringList{motor} << QStringList{kPumpe, QStringLiteral("0000000099")};
+        QTest::newRow("dasselbe in einer Suchansicht, eine gleiche Kopie") << zwilling << true << QStringList{motor} << QStringList();
+        // "Motor M1" deleted, and another record of its name and folder
+        // (another manufacturer) written under its key.
+        const QStringList gleichNeu{
+            QStringLiteral("CREATE TEMP TABLE alt AS SELECT * FROM ProtokollKopf WHERE FileIndex = '0000000003'"),
+            QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = '0000000003'"),
+            QStringLiteral("UPDATE alt SET Hersteller = 'Fremd'"), QStringLiteral("INSERT INTO ProtokollKopf SELECT * FROM alt")};
+        QTest::newRow("gelöscht, ein gleich aussehender unter seinem Schlüssel")
+            << gleichNeu << false << QStringList{motor} << QStringList{kPumpe};
+        QTest::newRow("dasselbe in einer Suchansicht, ein gleich aussehender") << gleichNeu << true << QStringList{motor}
+                                                                               << QStringList();
+        // "Motor M1" renamed and renumbered, and a new one of its name,
+        // number and folder under its key.
+        QTest::newRow("umbenannt, ein neuer unter seinem Schlüssel")
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099', Text = 'Motor alt', IdentNr = "
+                                          "'M-099' WHERE FileIndex = '0000000003'"),
+                           QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text, IdentNr) "
+                                          "VALUES ('0000000003', '0000000001', 'F', '0', 'Motor M1', 'M-001')")}
+            << false << QStringList{motor} << QStringList{kPumpe};
     }
     void massChangeNamesEachEntryAsShown()
     {
         QFETCH(QStringList, anweisungen);
         QFETCH(bool, sucheOhneOrdner);
         QFETCH(QStringList, gesagt);
+        QFETCH(QStringList, markiert);
         Fixture fx(Fixture::SampleRows);
         qortest::setExplorerGlobals();
         Plant p;
@@ -781,6 +841,12 @@ private slots:
         QCOMPARE(meldungen.prompts, QStringList{frage} + gesagt);
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollKopf WHERE Typ = 'T-100'")).toInt(), 0);
+        if (sucheOhneOrdner) return;
+        QStringList jetzt;
+        for (int i = 0; i < w.lvListView->itemCount(); ++i)
+            if (w.lvListView->itemAt(i)->isSelected()) jetzt << StoredKey(KeyedItemView::key(w.lvListView->itemAt(i)));
+        jetzt.sort();
+        QCOMPARE(jetzt, markiert);
     }
 
     void massChangeChecksAndAllOrNothing()
@@ -831,11 +897,43 @@ private slots:
         kopf::Komponente e;
         e.Typ = QStringLiteral("neu");
         e.KeineWartung = QStringLiteral("N");
-        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kMotor}, e, QStringLiteral("Administrator")), -1);
+        QCOMPARE(stammdaten::MassenAenderung(p.data, wieGelistet(fx, {kPumpe, kMotor}), e, QStringLiteral("Administrator")), -1);
         QCOMPARE(rec.count(), 1);
         QVERIFY(rec.last().contains(QStringLiteral("Motor M1")));
         QCOMPARE(feld(fx, kPumpe, QStringLiteral("Typ")), QString());
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+    }
+
+    // A value list that could not be read (another program held the
+    // database when the user opened it) is read when the user next opens it.
+    void massChangeListReadAgainAfterAHold()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Hersteller] = 'ACME' WHERE [FileIndex] = ?"), {kPumpe});
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        QStringList gehalten, frei;
+        const auto liste = [](QComboBox* box) {
+            qortest::fokus(box);
+            QTest::keyClick(box, Qt::Key_F4);
+            QStringList l;
+            for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+            box->hidePopup();
+            return l;
+        };
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                gehalten = liste(d.dbcHersteller);
+            }
+            frei = liste(d.dbcHersteller);
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::zeig(p.data, nullptr);
+        QCOMPARE(gehalten, QStringList());
+        QVERIFY2(frei.contains(QStringLiteral("ACME")), qPrintable(frei.join(QLatin1Char('|'))));
     }
 
     void massChangeDialogAsksFirst()

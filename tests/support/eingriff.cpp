@@ -25,6 +25,7 @@ QString inWorten(Eingriff e)
     case Eingriff::LeerGefuellt: return QStringLiteral("leeres Feld gefüllt");
     case Eingriff::KomponenteUmgeschluesselt: return QStringLiteral("Komponente mit ihren Positionen umgeschlüsselt");
     case Eingriff::AngemeldeterNeu: return QStringLiteral("Angemeldeter gelöscht und gleich neu geschrieben");
+    case Eingriff::GleichNeuGeschrieben: return QStringLiteral("gelöscht und gleich aussehend neu geschrieben");
     }
     return QString();
 }
@@ -35,7 +36,8 @@ Eingriff wieBeurteilt(Eingriff e)
     case Eingriff::Zwilling: return Eingriff::AlterSchluesselBelegt;
     case Eingriff::LeerGefuellt: return Eingriff::FeldGeaendert;
     case Eingriff::KomponenteUmgeschluesselt: return Eingriff::Umgeschluesselt;
-    case Eingriff::AngemeldeterNeu: return Eingriff::NeuGeschrieben;
+    case Eingriff::AngemeldeterNeu:
+    case Eingriff::GleichNeuGeschrieben: return Eingriff::NeuGeschrieben;
     default: return e;
     }
 }
@@ -52,6 +54,24 @@ QString komponentenspalte(const Datensatz& d)
             return k.first;
     return QString();
 }
+
+// The column of d the window does not show: its verborgen, or the last
+// column of text of its table (in the program's schema) outside the key,
+// its feld (or "Text") and its eigen; "" for none.
+QString verborgeneSpalte(const Datensatz& d)
+{
+    if (!d.verborgen.isEmpty()) return d.verborgen;
+    const auto in = [](const QString& name, const QStringList& liste) { return liste.contains(name, Qt::CaseInsensitive); };
+    QStringList ausser = d.eigen;
+    ausser << (d.feld.isEmpty() ? QStringLiteral("Text") : d.feld);
+    for (const auto& k : d.schluessel) ausser << k.first;
+    for (const db::TableDef& t : db::schema::allTables()) {
+        if (t.name.compare(d.tabelle, Qt::CaseInsensitive) != 0) continue;
+        for (qsizetype i = t.fields.size() - 1; i >= 0; --i)
+            if (t.fields.at(i).type == db::FieldType::Text && !in(t.fields.at(i).name, ausser)) return t.fields.at(i).name;
+    }
+    return QString();
+}
 }  // namespace
 
 bool brauchtFeld(Eingriff e)
@@ -61,6 +81,7 @@ bool brauchtFeld(Eingriff e)
 
 bool moeglich(const Datensatz& d, Eingriff e)
 {
+    if (e == Eingriff::GleichNeuGeschrieben) return !verborgeneSpalte(d).isEmpty();
     if (e == Eingriff::KomponenteUmgeschluesselt) return !komponentenspalte(d).isEmpty();
     if (e == Eingriff::AngemeldeterNeu) return d.angemeldet && d.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
     if (e == Eingriff::LeerGefuellt) return d.ganzeZeile;
@@ -100,7 +121,8 @@ int fehlerNach(Eingriff e)
     case Eingriff::Zwilling:
     case Eingriff::LeerGefuellt:
     case Eingriff::KomponenteUmgeschluesselt:
-    case Eingriff::AngemeldeterNeu: break;
+    case Eingriff::AngemeldeterNeu:
+    case Eingriff::GleichNeuGeschrieben: break;
     }
     return db::errRecordChanged;
 }
@@ -161,6 +183,7 @@ QList<FremdeAnweisung> eingriff(db::Database& d, const FremdeZeile& z, Eingriff 
                 {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [qortest_alt]").arg(t, liste), {}},
                 {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
     case Eingriff::NeuGeschrieben:
+    case Eingriff::GleichNeuGeschrieben:
         // The rows deleted; other records under their keys, at rowids
         // beyond every row's (never the old ones, which the largest would
         // get again).
@@ -499,6 +522,20 @@ Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
             z.andererInhalt = anders.join(QStringLiteral(", "));
             z.andererInhaltWerte = andersWerte;
             break;
+        case Eingriff::GleichNeuGeschrieben: {
+            // Every column as it was but the hidden one.
+            const QString spalte = verborgeneSpalte(d);
+            int groesse = 0;
+            for (const db::FieldDef& f : db->tableDef(d.tabelle).fields)
+                if (f.name.compare(spalte, Qt::CaseInsensitive) == 0) groesse = f.size;
+            const QString alt = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(spalte), tabelle) +
+                                               bedingung(d) + QStringLiteral(" ORDER BY rowid"),
+                                           werte(d))
+                                    .toString();
+            z.andererInhalt = db::Database::quoteName(spalte) + QStringLiteral(" = ?");
+            z.andererInhaltWerte = {andererWert(alt, groesse, QString())};
+            break;
+        }
         case Eingriff::Zwilling: {
             const QStringList neu = freieSchluessel(pfad, d, 1);
             if (neu.isEmpty()) return plan;

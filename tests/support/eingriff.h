@@ -9,8 +9,10 @@
 // column the window shows and keeps the key, changes its key and puts a
 // copy with every value under the old one (a twin), fills a column it held
 // empty, renumbers the component it is or hangs on together with the
-// positions, or deletes the user logged in and writes him anew with his
-// name and level. The statements run through
+// positions, deletes the user logged in and writes him anew with his
+// name and level, or deletes it and writes another record under its key
+// that looks the same in the window (another value only in a column the
+// window does not show). The statements run through
 // qortest::anderesProgrammSchreibt, in a process of their own.
 //   const qortest::Datensatz halle{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), kHalle}}, QStringLiteral("Halle 1")};
 //   QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), qortest::eingriff(fx.dbPath(), halle, qortest::Eingriff::Ersetzt)));
@@ -57,6 +59,11 @@ struct Datensatz {
     QString feld;
     // The value it gets there; a text of its own ("… (fremd)") when empty.
     QString feldwert;
+    // A column the window does not show: the one in which another record
+    // written under the key after the record was deleted differs from it
+    // (GleichNeuGeschrieben). The last column of text outside the key,
+    // feld and eigen when empty.
+    QString verborgen;
     // The user logged in (the record a command of the own account works
     // on): another program may delete him and write him anew.
     bool angemeldet = false;
@@ -90,18 +97,23 @@ enum class Eingriff {
                                  // another key, together with its positions and the rows under it
     AngemeldeterNeu,   // the user logged in (Datensatz::angemeldet) deleted and written anew at his rowid, with
                        // his name and level and another password
+    GleichNeuGeschrieben,   // deleted, and another record written under its key at a new rowid, holding the same
+                            // values in every column the window shows, another one in a column it does not show
+                            // (Datensatz::verborgen)
 };
 // What a command's record meets between the window's read and the write.
 constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht,      Eingriff::Umgeschluesselt,       Eingriff::Verschoben,
                                        Eingriff::Ersetzt,        Eingriff::Umgebaut,              Eingriff::AlterSchluesselBelegt,
                                        Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert,
                                        Eingriff::Zwilling,       Eingriff::LeerGefuellt,
-                                       Eingriff::KomponenteUmgeschluesselt, Eingriff::AngemeldeterNeu};
+                                       Eingriff::KomponenteUmgeschluesselt, Eingriff::AngemeldeterNeu,
+                                       Eingriff::GleichNeuGeschrieben};
 QString inWorten(Eingriff e);
 // The kind of the first ones that a command judges the change by
 // (Befehl::landet): a twin under the old key as another record there, a
 // column filled as a column changed, the component renumbered as the key
-// changed, the user written anew as another record under the key.
+// changed, the user written anew and a record of the same look written in
+// place of the record as another record under the key.
 Eingriff wieBeurteilt(Eingriff e);
 // The error a write or delete by the record's key meets after the change
 // (db::errRecordDeleted, db::errRecordChanged); 0 where it finds the record.
@@ -110,7 +122,9 @@ int fehlerNach(Eingriff e);
 bool brauchtFeld(Eingriff e);
 // Whether the change can be made on the record: a change that needs a
 // column besides the key finds one (its feld, or "Text" in the program's
-// table outside the key).
+// table outside the key); one that needs a column the window does not show
+// finds that (its verborgen, or a column of text outside key, feld and
+// eigen).
 bool moeglich(const Datensatz& d, Eingriff e);
 
 // The change on the database at pfad, and where it leaves the record.
