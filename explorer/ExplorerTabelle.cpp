@@ -20,7 +20,14 @@ QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 
 {
     QList<Gezeigt> out;
     out.reserve(unter.size());
-    for (const Entry& e : unter) {
+    // Each row with another of the same read beside it (the next one), which
+    // tells a table rebuilt since from a row deleted and written anew; a
+    // single row with the row beside it in the table, read now.
+    std::optional<db::GelesenerSatz::Nachbar> einzeln;
+    if (unter.size() == 1)
+        einzeln = db::nachbarLesen(t.db(), t.name(), {QStringLiteral("FileIndex")}, unter.first().rowid);
+    for (int i = 0; i < unter.size(); ++i) {
+        const Entry& e = unter.at(i);
         Gezeigt g;
         g.key = e.index;
         g.text = e.text;
@@ -30,6 +37,12 @@ QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 
         if (t.plant()) g.identNr = e.identNr;
         g.rowid = e.rowid;
         g.schema = schema;
+        if (unter.size() > 1) {
+            const Entry& n = unter.at((i + 1) % unter.size());
+            g.nachbar = db::GelesenerSatz::Nachbar{n.rowid, {n.index}};
+        } else {
+            g.nachbar = einzeln;
+        }
         out << g;
     }
     return out;
