@@ -41,6 +41,7 @@
 #include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "protocols/frmProtokoll.h"
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "tests/app/streifzughand.h"
@@ -62,6 +63,45 @@ constexpr int kGanzeWocheProzent = 50;
 // While a question waits, this share of its changes (percent) is on the
 // current row of the window the question came from.
 constexpr int kFrageZeileProzent = 70;
+// Before a checked command, in this share of them (percent), another
+// program changes the record the command is about to write: the row
+// chosen, or the component a protocol's row belongs to.
+constexpr int kVorBefehlProzent = 50;
+// Of those on a protocol's row, this share (percent) changes its component.
+constexpr int kKomponenteProzent = 50;
+
+// The kinds of change by their weights (of 100): between two steps; while a
+// question waits, mostly what makes its premise wrong (the record gone,
+// another in its place or under its key, a shown field changed); before a
+// command, mostly what leaves the row looking as shown while it holds
+// another record (a copy under its key, the record renumbered).
+using Mischung = QList<QPair<qortest::Eingriff, int>>;
+const Mischung kZwischen{{qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 11},
+                         {qortest::Eingriff::Verschoben, 12},      {qortest::Eingriff::Ersetzt, 11},
+                         {qortest::Eingriff::Umgebaut, 9},         {qortest::Eingriff::AlterSchluesselBelegt, 11},
+                         {qortest::Eingriff::Zwilling, 11},        {qortest::Eingriff::NeuGeschrieben, 11},
+                         {qortest::Eingriff::FeldGeaendert, 12}};
+const Mischung kBeiFrage{{qortest::Eingriff::Umgeschluesselt, 11}, {qortest::Eingriff::Geloescht, 18},
+                         {qortest::Eingriff::Verschoben, 6},       {qortest::Eingriff::Ersetzt, 9},
+                         {qortest::Eingriff::Umgebaut, 6},         {qortest::Eingriff::AlterSchluesselBelegt, 11},
+                         {qortest::Eingriff::Zwilling, 10},        {qortest::Eingriff::NeuGeschrieben, 12},
+                         {qortest::Eingriff::FeldGeaendert, 17}};
+const Mischung kVorBefehl{{qortest::Eingriff::Umgeschluesselt, 10}, {qortest::Eingriff::Geloescht, 7},
+                          {qortest::Eingriff::Verschoben, 4},       {qortest::Eingriff::Ersetzt, 9},
+                          {qortest::Eingriff::Umgebaut, 3},         {qortest::Eingriff::AlterSchluesselBelegt, 12},
+                          {qortest::Eingriff::Zwilling, 37},        {qortest::Eingriff::NeuGeschrieben, 9},
+                          {qortest::Eingriff::FeldGeaendert, 9}};
+
+qortest::Eingriff waehleArt(Zufall& zufall, const Mischung& m)
+{
+    int wahl = zufall.zahl(100);
+    qortest::Eingriff art = m.first().first;
+    for (const auto& [a, gewicht] : m) {
+        art = a;
+        if ((wahl -= gewicht) < 0) break;
+    }
+    return art;
+}
 
 // The tables by what the other program does with their rows.
 enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
@@ -145,8 +185,10 @@ public:
             if (hatUntere && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt)) art = qortest::Eingriff::Umgeschluesselt;
             if (hatUntere && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::AlterSchluesselBelegt;
             // A table whose columns are all its key: the record with other
-            // values is another key.
-            if (fam_ == Familie::Zeit && (art == qortest::Eingriff::FeldGeaendert || art == qortest::Eingriff::AlterSchluesselBelegt))
+            // values is another key, and a copy under its key is the
+            // record itself.
+            if (fam_ == Familie::Zeit && (art == qortest::Eingriff::FeldGeaendert || art == qortest::Eingriff::AlterSchluesselBelegt ||
+                                          art == qortest::Eingriff::Zwilling))
                 art = qortest::Eingriff::Umgeschluesselt;
             if (fam_ == Familie::Zeit && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::Ersetzt;
             if (art == qortest::Eingriff::Umgebaut && d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
@@ -159,9 +201,11 @@ public:
             case qortest::Eingriff::Verschoben: return einfuegen();
             case qortest::Eingriff::Ersetzt: return ersetzen();
             case qortest::Eingriff::Umgebaut: return umbauen();
-            case qortest::Eingriff::AlterSchluesselBelegt: return alterSchluesselBelegt();
+            case qortest::Eingriff::AlterSchluesselBelegt: return alterSchluesselBelegt(false);
+            case qortest::Eingriff::Zwilling: return alterSchluesselBelegt(true);
             case qortest::Eingriff::NeuGeschrieben: return neuGeschrieben();
             case qortest::Eingriff::FeldGeaendert: return feldAendern();
+            default: break;
             }
         } catch (const db::DbError& e) {
             worte = QStringLiteral("(%1)").arg(e.description());
@@ -494,8 +538,10 @@ private:
         z->andererInhalt = set.join(QStringLiteral(", "));
     }
 
-    // Renumbered, and another record written under the old key.
-    bool alterSchluesselBelegt()
+    // Renumbered, and another record written under the old key: one with
+    // other values, or a twin, a copy with every value of the record (a
+    // component's identification number too).
+    bool alterSchluesselBelegt(bool zwilling)
     {
         DbZeile neu = zeile_;
         const QList<DbZeile> l = neueZeilen(1, false);
@@ -504,10 +550,12 @@ private:
         if (neu.schluessel(tabelle_) == zeile_.schluessel(tabelle_)) return false;
         qortest::FremdeZeile z = fremdeZeile();
         setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
-        andererInhalt(&z);
-        aendern(qortest::Eingriff::AlterSchluesselBelegt, z);
+        if (!zwilling) andererInhalt(&z);
+        aendern(zwilling ? qortest::Eingriff::Zwilling : qortest::Eingriff::AlterSchluesselBelegt, z);
         if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
-        worte = QStringLiteral("renumbers %1 in %2 to %3 and writes another record under %1").arg(inWorten(zeile_), tabelle_, inWorten(neu));
+        worte = (zwilling ? QStringLiteral("renumbers %1 in %2 to %3 and writes a copy with every value under %1")
+                          : QStringLiteral("renumbers %1 in %2 to %3 and writes another record under %1"))
+                    .arg(inWorten(zeile_), tabelle_, inWorten(neu));
         return true;
     }
 
@@ -603,12 +651,22 @@ struct Laeufer::Fremdwache {
     QMap<QString, QSet<QString>> fremd;                  // per table: keys of rows the other program wrote
     QMap<QString, QSet<QString>> fremdeZeilen;           // per table: those rows, by their values
     QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
-    QMap<QString, QSet<QString>> andererDatensatz;       // per table: keys another record holds now (kept after the watch)
+    QMap<QString, QHash<QString, int>> umnummeriertBei;  // and the write that did it (its number, fremdZaehler_)
+    // Per table: keys another record holds now, each with the write that
+    // put it there (kept after the watch).
+    QMap<QString, QHash<QString, int>> andererDatensatz;
     QMap<QString, QSet<QString>> gezeigt;                // per table: keys a window showed since the last check
     QMap<QString, QHash<QString, QList<Werte>>> gezeigtWerte;   // per table and key of the other program's: what was shown of it
     int geprueft = 0;                                    // the step checked last
     int bis = 0;                                         // the last step checked
     int nummer = 0;                                      // its new rows' running number
+    // The protocol windows before the step: the key of each one's
+    // component and what it read of it (komponenteGelesen).
+    struct Komponente {
+        QString schluessel;
+        Werte gelesen;
+    };
+    QList<Komponente> komponenten;
     // The row the checked commands prefer.
     QPointer<QAbstractItemView> ziel;
     QString zielSchluessel;
@@ -670,23 +728,27 @@ bool Laeufer::fremdSchreibt(QWidget* f)
                 k = z.schluessel;
         }
     }
-    // While a question waits mostly what makes its premise wrong: the record
-    // gone, another in its place or under its key, a shown field changed.
-    static const QList<QPair<qortest::Eingriff, int>> zwischen{
-        {qortest::Eingriff::Umgeschluesselt, 14}, {qortest::Eingriff::Geloescht, 12},      {qortest::Eingriff::Verschoben, 14},
-        {qortest::Eingriff::Ersetzt, 12},         {qortest::Eingriff::Umgebaut, 10},       {qortest::Eingriff::AlterSchluesselBelegt, 12},
-        {qortest::Eingriff::NeuGeschrieben, 12},  {qortest::Eingriff::FeldGeaendert, 14}};
-    static const QList<QPair<qortest::Eingriff, int>> beiFrage{
-        {qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 20},      {qortest::Eingriff::Verschoben, 7},
-        {qortest::Eingriff::Ersetzt, 10},         {qortest::Eingriff::Umgebaut, 7},        {qortest::Eingriff::AlterSchluesselBelegt, 12},
-        {qortest::Eingriff::NeuGeschrieben, 14},  {qortest::Eingriff::FeldGeaendert, 18}};
-    int wahl = zufall_.zahl(100);
-    qortest::Eingriff art = qortest::Eingriff::Umgeschluesselt;
-    for (const auto& [a, gewicht] : frage ? beiFrage : zwischen) {
-        art = a;
-        if ((wahl -= gewicht) < 0) break;
-    }
+    const qortest::Eingriff art = waehleArt(zufall_, frage ? kBeiFrage : kZwischen);
     return fremdAusfuehren(quelle.tabelle, k, art, quelle.fenster, quelle.ansicht, frage ? f : nullptr);
+}
+
+void Laeufer::fremdVorBefehl(QAbstractItemView* v, const QModelIndex& i)
+{
+    if (!fremdAn_ || stoerfall_ || !v || !hauptfenster::fenster() || !zufall_.prozent(kVorBefehlProzent)) return;
+    // The record the command writes: the row's own, or, for a protocol's
+    // row (always for its new row), the component the positions belong to.
+    Zeilenschluessel z = schluesselVon(v, i);
+    frmProtokoll* protokoll = nullptr;
+    for (QWidget* w = v->parentWidget(); w && !protokoll; w = w->parentWidget()) protokoll = qobject_cast<frmProtokoll*>(w);
+    if (protokoll && !protokoll->Zustand.Tag.isEmpty() && (!z.gueltig() || zufall_.prozent(kKomponenteProzent)))
+        z = {QStringLiteral("ProtokollKopf"), schluessel({protokoll->Zustand.Tag})};
+    if (!z.gueltig()) return;
+    // Never the user logged in, as whom the walk goes on (but where his
+    // password is changed).
+    if (z.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0 && !qobject_cast<frmPasswort*>(v->window()) &&
+        z.schluessel.compare(frmLogin::UserName, Qt::CaseInsensitive) == 0)
+        return;
+    fremdAusfuehren(z.tabelle, z.schluessel, waehleArt(zufall_, kVorBefehl), fensterName(v->window()), v, nullptr);
 }
 
 bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
@@ -710,8 +772,15 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
     for (const QString& t : plan.tabellen)
         if (gezeigteTabellen.contains(t)) geaendert.insert(t);
     const auto vorher = qortest::zeilenStand(pfad, beobachtet(geaendert));
-    if (vorher.isEmpty() || !qortest::anderesProgrammSchreibt(pfad, plan.anweisungen)) {
+    const qint64 zeilen = vorher.isEmpty() ? -1 : qortest::anderesProgrammAendert(pfad, plan.anweisungen);
+    if (zeilen < 0) {
         protokoll_.notiz(QStringLiteral("Nicht hergestellt: ein anderes Programm %1").arg(plan.worte));
+        return true;
+    }
+    // What it ran counts as a write by the rows it changed: statements that
+    // met no row change nothing a window read.
+    if (zeilen == 0) {
+        protokoll_.notiz(QStringLiteral("Das andere Programm änderte keine Zeile: %1").arg(plan.worte));
         return true;
     }
     ++fremdZaehler_;
@@ -736,8 +805,10 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
         fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
     }
     fremd_->nummer = nummer;
-    if (plan.art() == qortest::Eingriff::NeuGeschrieben || plan.art() == qortest::Eingriff::AlterSchluesselBelegt)
-        fremd_->andererDatensatz[tabelle.toLower()].insert(k);
+    const bool andererUnterK = plan.art() == qortest::Eingriff::NeuGeschrieben || plan.art() == qortest::Eingriff::AlterSchluesselBelegt ||
+                               plan.art() == qortest::Eingriff::Zwilling;
+    if (andererUnterK)
+        if (!fremd_->andererDatensatz[tabelle.toLower()].contains(k)) fremd_->andererDatensatz[tabelle.toLower()].insert(k, fremdZaehler_);
     const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
     // What it wrote: rows whose values no row held before are its rows
     // (inserted, put in another's place or under another's key, renumbered,
@@ -764,8 +835,25 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
                     if (it.value().spalten[i].compare(sp, Qt::CaseInsensitive) == 0) w << z.value(i);
             fremd_->fremd[t].insert(schluessel(w));
         }
-        if (plan.art() != qortest::Eingriff::Umgeschluesselt && plan.art() != qortest::Eingriff::AlterSchluesselBelegt) continue;
-        const bool alterBelegt = plan.art() == qortest::Eingriff::AlterSchluesselBelegt;
+        // A twin holds the values the record held: it is the other
+        // program's row by the key it took, not by its values.
+        if (plan.art() == qortest::Eingriff::Zwilling && t == tabelle.toLower()) {
+            QList<int> sp;
+            for (const QString& s : spalten)
+                for (int i = 0; i < it.value().spalten.size(); ++i)
+                    if (it.value().spalten[i].compare(s, Qt::CaseInsensitive) == 0) sp << i;
+            for (const QStringList& z : it.value().zeilen) {
+                QStringList w;
+                for (int i : sp) w << z.value(i);
+                if (schluessel(w) != k) continue;
+                fremd_->fremdeZeilen[t].insert(z.join(QChar(0x1f)));
+                fremd_->fremd[t].insert(k);
+            }
+        }
+        if (plan.art() != qortest::Eingriff::Umgeschluesselt && plan.art() != qortest::Eingriff::AlterSchluesselBelegt &&
+            plan.art() != qortest::Eingriff::Zwilling)
+            continue;
+        const bool alterBelegt = plan.art() == qortest::Eingriff::AlterSchluesselBelegt || plan.art() == qortest::Eingriff::Zwilling;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
@@ -773,10 +861,12 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
             // The record renumbered away from alt before, another written
             // under alt since: what moves now is that other record (the
             // chosen one stays where it was renumbered to).
-            if (fremd_->umnummeriert[t].contains(alt) && fremd_->andererDatensatz[t].contains(alt))
-                fremd_->andererDatensatz[t].insert(neu);
-            else
+            if (fremd_->umnummeriert[t].contains(alt) && fremd_->andererDatensatz[t].contains(alt)) {
+                if (!fremd_->andererDatensatz[t].contains(neu)) fremd_->andererDatensatz[t].insert(neu, fremdZaehler_);
+            } else {
                 fremd_->umnummeriert[t][alt] = neu;
+                fremd_->umnummeriertBei[t][alt] = fremdZaehler_;
+            }
         }
     }
     fremd_->tabellen += geaendert;
@@ -846,6 +936,12 @@ void Laeufer::fremdPruefen()
 
 void Laeufer::fremdGezeigtNehmen()
 {
+    fremd_->komponenten.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (frmProtokoll* p : w->findChildren<frmProtokoll*>())
+                if (p->isVisible() && !p->Zustand.Tag.isEmpty())
+                    fremd_->komponenten << Fremdwache::Komponente{p->Zustand.Tag, komponenteGelesen(p->Zustand)};
     // What the windows show before the next step: the rows its command may
     // change, of the tables that hold rows of the other program's.
     QSet<QString> mitFremden;
@@ -878,18 +974,19 @@ void Laeufer::fremdUebernehmen()
 // step, or, in a tree table, an entry it lies below: a command on a folder
 // may change what lies below it (a move between the plant and its
 // templates marks the whole subtree).
-bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const
+bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a, const qortest::Tabelleninhalt& jetzt) const
 {
     const QString tabelle = a.tabelle;
     QString k = schluesselAus(a, false);
     const QSet<QString> gezeigt = fremd_->gezeigt.value(tabelle.toLower());
-    // Shown under its key, with the values it held: a window showed this
-    // record, not another one that held the key before.
+    // Shown under its key, with the values it held, read from its row: a
+    // window showed this record, not another one that held the key before,
+    // nor a copy of the record the window read, which stands renumbered.
     if (gezeigt.contains(k)) {
         const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(k);
         if (werte.isEmpty()) return true;
         for (const Werte& w : werte)
-            if (haeltWerte(a.spalten, a.vorher, w)) return true;
+            if (haeltWerte(a.spalten, a.vorher, w) && !andererAlsGelesen(a, w, jetzt)) return true;
     }
     const qortest::Tabelleninhalt t = fremd_->erwartet.value(tabelle);
     const int index = int(t.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(t.spalten.indexOf(QStringLiteral("FileAbove")));
@@ -925,7 +1022,7 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
         // A row deleted is the checked delete's to judge: many commands
         // delete rows no window shows (a week planned anew, a folder).
         if (a.nachher.isEmpty()) continue;
-        if (fremd_->fremdeZeilen.value(t).contains(a.vorher.join(QChar(0x1f))) && !gezeigtOderDarunter(a)) {
+        if (fremd_->fremdeZeilen.value(t).contains(a.vorher.join(QChar(0x1f))) && !gezeigtOderDarunter(a, nachher.value(a.tabelle))) {
             const QList<Werte> werte = fremd_->gezeigtWerte.value(t).value(schluesselAus(a, false));
             fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80) +
                                   (werte.isEmpty() ? QString()
@@ -935,6 +1032,12 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
     }
     QStringList namen(tabellen.begin(), tabellen.end());
     namen.sort();
+    const QStringList inAndereKomponente = positionenPruefen(aenderungen, nachher);
+    if (!inAndereKomponente.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat Positionen unter einem Schlüssel geschrieben, unter dem nicht mehr die Komponente "
+                              "steht, die das Protokollfenster gelesen hat: %2")
+                   .arg(letzterSchritt_, inAndereKomponente.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Positionen in eine andere Komponente"));
     if (!fremdGeaendert.isEmpty())
         befund(QStringLiteral("Der Schritt '%1' hat eine Zeile geändert, die ein anderes Programm geschrieben hat und die kein "
                               "Fenster so zeigt (unter ihrem Schlüssel mit diesen Werten), also nicht die gewählte: %2")
@@ -947,6 +1050,41 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
     QStringList archivListe(archive.begin(), archive.end());
     archivListe.sort();
     for (const QString& t : archivListe) archivPruefen(t, aenderungen, nachher);
+}
+
+// The positions a step wrote (added or changed) under the key of a protocol
+// window's component, while that key holds another record than the one the
+// window read: the component read stands renumbered in its row, a copy or
+// another record under its old key. In words, one per position.
+QStringList Laeufer::positionenPruefen(const QList<qortest::Zeilenaenderung>& aenderungen,
+                                       const QMap<QString, qortest::Tabelleninhalt>& nachher) const
+{
+    QStringList l;
+    QString kopf;
+    for (auto it = fremd_->erwartet.cbegin(); it != fremd_->erwartet.cend(); ++it)
+        if (it.key().compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) kopf = it.key();
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+        if (it.key().compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) kopf = it.key();
+    if (kopf.isEmpty()) return l;
+    const qortest::Tabelleninhalt jetzt = nachher.contains(kopf) ? nachher.value(kopf) : fremd_->erwartet.value(kopf);
+    const int index = int(jetzt.spalten.indexOf(QStringLiteral("FileIndex")));
+    for (const qortest::Zeilenaenderung& a : aenderungen) {
+        if (a.nachher.isEmpty() || a.tabelle.compare(QLatin1String("ProtokollPositionen"), Qt::CaseInsensitive) != 0) continue;
+        const QString te = a.wert(QStringLiteral("TeNummer"), true);
+        for (const Fremdwache::Komponente& k : fremd_->komponenten) {
+            if (k.schluessel != te) continue;
+            for (auto z = jetzt.zeilen.cbegin(); z != jetzt.zeilen.cend(); ++z) {
+                if (z->value(index) != te) continue;
+                const qortest::Zeilenaenderung unterSchluessel{kopf, z.key(), jetzt.spalten, *z, *z};
+                if (andererAlsGelesen(unterSchluessel, k.gelesen, jetzt))
+                    l << QStringLiteral("%1 (gelesen: %2; unter dem Schlüssel jetzt Zeile %3: %4)")
+                             .arg(aenderungInWorten(a), werteInWorten(k.gelesen))
+                             .arg(z.key())
+                             .arg(kurz(z->join(QLatin1Char('|')), 60));
+            }
+        }
+    }
+    return l;
 }
 
 // A booking copies the week's orders, as the database holds them, into the
@@ -1052,7 +1190,7 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
     QWidget* modal = QApplication::activeModalWidget();
     const QString fn = fensterName(v->window());
     const QModelIndex i = zeileWaehlen(v, sichtbareZellen(v));
-    if (!i.isValid()) return;
+    if (!trifft(v, i)) return;
     schritt(fn, QStringLiteral("click %1").arg(zelle(v, i)));
     const auto klick = klickMerken(v, i);
     klicke(v->viewport(), mitte(v, i));
@@ -1067,15 +1205,17 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
             befehle << b;
     }
     if (befehle.isEmpty()) return;
-    QAbstractButton* b = zufall_.eines(befehle);
+    const QPointer<QAbstractButton> b = zufall_.eines(befehle);
+    fremdVorBefehl(g, g->currentIndex());
+    if (!g || !b || QApplication::activeModalWidget() != modal) return;
     schritt(fn, QStringLiteral("click '%1'").arg(benenne(b)));
     const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
     klicke(b, b->rect().center());
 }
 
-bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k) const
+bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k, int bis) const
 {
-    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).contains(k);
+    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).value(k, INT_MAX) <= bis;
 }
 
 QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
@@ -1084,14 +1224,18 @@ QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
     return l.isEmpty() ? QString() : l.last();
 }
 
-QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k) const
+QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k, int bis) const
 {
     QStringList l;
     if (!fremd_) return l;
     // Renumbered again since (00004 → 00005 → 00007): every key on the way.
     const QMap<QString, QString> nummern = fremd_->umnummeriert.value(tabelle.toLower());
-    for (QString jetzt = nummern.value(k); !jetzt.isEmpty() && jetzt != k && !l.contains(jetzt); jetzt = nummern.value(jetzt))
+    const QHash<QString, int> bei = fremd_->umnummeriertBei.value(tabelle.toLower());
+    for (QString jetzt = k; bei.value(jetzt, INT_MAX) <= bis;) {
+        jetzt = nummern.value(jetzt);
+        if (jetzt.isEmpty() || jetzt == k || l.contains(jetzt)) break;
         l << jetzt;
+    }
     return l;
 }
 
