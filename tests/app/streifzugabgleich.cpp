@@ -170,31 +170,38 @@ QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
 
 namespace {
 
-// The rows the view keeps listed by its window's rule (see frischGelesen),
-// in the words of listeInWorten, that the database holds as shown.
-QStringList behalten(QAbstractItemView* v, db::RecordsetModel* m)
+// Whether the view is the feedback window's list of open orders.
+bool listeOffenerAuftraege(QAbstractItemView* v)
+{
+    auto* r = qobject_cast<frmRueckmeldung*>(v->window());
+    return r && v == static_cast<QAbstractItemView*>(r->lvListView) && r->intFilterModus == 1;
+}
+
+}  // namespace
+
+QStringList berichteteBehalten(const db::RecordsetModel* m)
 {
     QStringList l;
-    auto* r = qobject_cast<frmRueckmeldung*>(v->window());
     const QString feld = QStringLiteral("Rückmeldung");
-    if (!r || v != static_cast<QAbstractItemView*>(r->lvListView) || r->intFilterModus != 1 || !m->recordset().hasField(feld)) return l;
+    if (!m->recordset().hasField(feld)) return l;
     const QStringList spalten = schluesselSpalten(QStringLiteral("Auftrag"));
     QStringList wo;
     for (const QString& s : spalten) wo << QStringLiteral("%1 = ?").arg(db::Database::quoteName(s));
+    // The report and every field shown, compared with the stored row.
+    QStringList felder{feld}, namen{db::Database::quoteName(feld)};
+    for (const db::RecordsetModel::Column& c : m->columns())
+        if (!c.field.isEmpty() && m->recordset().hasField(c.field) && !felder.contains(c.field)) {
+            felder << c.field;
+            namen << db::Database::quoteName(c.field);
+        }
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM [Auftrag] WHERE %2").arg(namen.join(QLatin1Char(',')), wo.join(QStringLiteral(" AND ")));
     const auto d = eigeneVerbindung();
     for (int z = 0; z < m->storedRowCount(); ++z) {
         if (m->text(z, feld).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) continue;
         QVariantList schluessel;
         for (const QString& s : spalten) schluessel << m->text(z, s);
-        QStringList felder, namen;
-        for (const db::RecordsetModel::Column& c : m->columns())
-            if (!c.field.isEmpty() && m->recordset().hasField(c.field)) {
-                felder << c.field;
-                namen << db::Database::quoteName(c.field);
-            }
-        const QList<QVariantList> gespeichert =
-            d->query(QStringLiteral("SELECT %1 FROM [Auftrag] WHERE %2").arg(namen.join(QLatin1Char(',')), wo.join(QStringLiteral(" AND "))),
-                     schluessel);
+        const QList<QVariantList> gespeichert = d->query(sql, schluessel);
         if (gespeichert.size() != 1) continue;
         Werte gezeigt;
         QStringList zeile;
@@ -210,8 +217,6 @@ QStringList behalten(QAbstractItemView* v, db::RecordsetModel* m)
     return l;
 }
 
-}  // namespace
-
 bool frischGelesen(QAbstractItemView* v, db::RecordsetModel* m, QStringList* frisch)
 {
     const db::Recordset& rs = m->recordset();
@@ -223,8 +228,9 @@ bool frischGelesen(QAbstractItemView* v, db::RecordsetModel* m, QStringList* fri
         f.setColumns(m->columns());
         f.setRecordset(neu);
         *frisch = listeInWorten(&f);
-        for (const QString& z : behalten(v, m))
-            if (!frisch->contains(z)) *frisch << z;
+        if (listeOffenerAuftraege(v))
+            for (const QString& z : berichteteBehalten(m))
+                if (!frisch->contains(z)) *frisch << z;
         frisch->sort();
     } catch (...) {
         return false;   // the source cannot be read now: nothing to compare with
