@@ -41,15 +41,17 @@
 //     database for a window's reopening, it changes a row the window
 //     listed, so that a reopening that shows its old list is seen;
 //   - with another program's writes on (streifzugfremd.cpp), between two
-//     steps (also while a question waits for its answer, never inside a
-//     checked command) another program (a process of its own) renumbers,
-//     deletes or inserts rows of the tables behind the open windows, or
-//     rebuilds a table so that every rowid moves. The walk keeps what the database
-//     then holds; after each of the following steps no row outside the
-//     command's own key has changed: a write on a chosen row lands on the
-//     key shown or nowhere, a row shown as deleted is gone, no row is
-//     stored that the user never typed, and the rows the other program
-//     wrote that no window shows are changed by no step.
+//     steps (also while a question waits for its answer, and just before a
+//     checked command on what it is about to write, never inside one)
+//     another program (a process of its own) renumbers, deletes or inserts
+//     rows of the tables behind the open windows, writes a copy or another
+//     record under a key, or rebuilds a table so that every rowid moves. The
+//     walk keeps what the database then holds; after each of the following
+//     steps no row outside the command's own key has changed: a write on a
+//     chosen row lands on the record shown or nowhere, a row shown as
+//     deleted is gone, no row is stored that the user never typed, and the
+//     rows the other program wrote that no window shows are changed by no
+//     step.
 
 #include <QByteArray>
 #include <climits>

@@ -27,9 +27,11 @@
 //                            failing disk
 //   QOR_STREIFZUG_ANDERES_PROGRAMM
 //                            0: no other program writes; 1 (default, with
-//                            the failures): between some steps another
-//                            program renumbers, deletes or inserts rows
-//                            behind the open windows, or rebuilds a table
+//                            the failures): between some steps, and just
+//                            before some commands on what they write,
+//                            another program renumbers, deletes, copies or
+//                            inserts rows behind the open windows, or
+//                            rebuilds a table
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
