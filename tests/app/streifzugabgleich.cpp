@@ -323,7 +323,15 @@ enum class Zusage {
 Zusage zusageDer(const QString& text)
 {
     if (text.contains(QStringLiteral("Wenn Sie es schließen, zeigt das Fenster dahinter"))) return Zusage::Dahinter;
-    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QLatin1String("damit die Liste zeigt")))
+    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QStringLiteral("Aktualisieren wählen")) ||
+        text.contains(QLatin1String("damit die Liste zeigt")))
+        return Zusage::Veraltet;
+    // The protocol window's own component gone or renumbered: the window
+    // keeps the positions it read (and the input in hand) for the user to
+    // see, unless it says that it shows the component anew.
+    if (text.startsWith(QLatin1String("Die Komponente")) &&
+        (text.contains(QStringLiteral("ist nicht mehr vorhanden")) || text.contains(QStringLiteral("eine neue Nummer erhalten"))) &&
+        !text.contains(QStringLiteral("zeigt sie jetzt")))
         return Zusage::Veraltet;
     return Zusage::Frisch;
 }

@@ -441,6 +441,15 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     // at a time the walk does not know: judged as one that kept its rows.
     const bool abgelehnt = !unter && abgelehntSeit(meldungenVorher);
     if (abgelehnt) cursorNachAblehnungPruefen(g, name, gewaehlt, g->model() == modellVorher ? *gelesen : -1);
+    // A window that said it closes (its record gone) lists nothing any more:
+    // what is gone from its view is judged by the database alone.
+    bool schliesst = false;
+    for (int i = meldungenVorher; i < gezeigteMeldungen_.size(); ++i)
+        schliesst = schliesst || gezeigteMeldungen_[i].contains(QStringLiteral("wird geschlossen"));
+    if (schliesst) {
+        if (!standVorher.isEmpty()) loeschungPruefen(g, name, gewaehlt, {}, standVorher, {});
+        return;
+    }
     bool ganzNachher = true;
     const QList<Zeile> nachher = zeilen(g, &ganzNachher);
     if (!ganzNachher) return;
