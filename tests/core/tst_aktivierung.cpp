@@ -47,6 +47,19 @@ quint32 schliesse(QDialog& w)
     return qortest::xFokus();
 }
 
+// A window of the program with a field, shown, the focus in the field.
+QLineEdit* fensterMitFeld(QWidget& fenster)
+{
+    fenster.setObjectName(QStringLiteral("fenster"));
+    fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
+    auto* feld = new QLineEdit(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(feld);
+    fenster.resize(300, 200);
+    fenster.show();
+    qortest::fokus(feld);
+    return feld;
+}
+
 // Two windows of the program, the main window first, so that the desktop
 // has another window of the program to choose; a dialog of the second (or
 // of a field in it), and over it a question when asked. Empty when the
@@ -60,13 +73,7 @@ QString durchgang(bool vomKind, bool frageDarueber)
     haupt.show();
     if (!qortest::warteAufAktiv(&haupt)) return QStringLiteral("Hauptfenster nicht aktiv: ") + sicht({&haupt});
     QWidget fenster;
-    fenster.setObjectName(QStringLiteral("fenster"));
-    fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
-    auto* feld = new QLineEdit(&fenster);
-    (new QVBoxLayout(&fenster))->addWidget(feld);
-    fenster.resize(300, 200);
-    fenster.show();
-    qortest::fokus(feld);
+    QLineEdit* feld = fensterMitFeld(fenster);
     if (!qortest::warteAufAktiv(&fenster)) return QStringLiteral("Fenster nicht aktiv: ") + sicht({&haupt, &fenster});
 
     QDialog dialog(vomKind ? static_cast<QWidget*>(feld) : &fenster);
@@ -194,12 +201,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
         QWidget fenster;
-        fenster.setObjectName(QStringLiteral("fenster"));
-        auto* feld = new QLineEdit(&fenster);
-        (new QVBoxLayout(&fenster))->addWidget(feld);
-        fenster.resize(300, 200);
-        fenster.show();
-        qortest::fokus(feld);
+        fensterMitFeld(fenster);
         QVERIFY(qortest::warteAufAktiv(&fenster));
         QDialog dialog(&fenster);
         dialog.setObjectName(QStringLiteral("dialog"));
