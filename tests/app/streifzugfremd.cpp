@@ -217,11 +217,19 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     // mostly goes, is replaced or changes.
     const bool frage = msg::istMeldungsfenster(f);
     if (frage && zufall_.prozent(kFrageZeileProzent)) {
+        // The chosen records where they stand now: under the key another
+        // program renumbered one to; not the other record another program
+        // wrote under a chosen key.
         QList<QPair<Quelle, QString>> gewaehlt;
         for (const Quelle& q : alle)
             if (q.tabelle.compare(befehlsTabelle_, Qt::CaseInsensitive) == 0)
-                for (const QString& s : befehlsSchluessel_)
-                    if (q.alle.contains(s) && taugt(q, s)) gewaehlt << qMakePair(q, s);
+                for (const QString& s : befehlsSchluessel_) {
+                    const QString jetzt = umnummeriert(q.tabelle, s);
+                    if (!jetzt.isEmpty() && taugt(q, jetzt))
+                        gewaehlt << qMakePair(q, jetzt);
+                    else if (jetzt.isEmpty() && !andererDatensatzUnter(q.tabelle, s) && q.alle.contains(s) && taugt(q, s))
+                        gewaehlt << qMakePair(q, s);
+                }
         if (!gewaehlt.isEmpty()) {
             const auto& [q, s] = gewaehlt.at(zufall_.zahl(int(gewaehlt.size())));
             quelle = q;
@@ -748,9 +756,13 @@ QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>
 {
     if (z.isEmpty()) return {};
     if (fremd_ && fremd_->ziel == v && gegangen_ <= fremd_->zielBis && zufall_.prozent(kZielProzent)) {
+        // The row changed, under the key it stands under now.
+        const QString tabelle = schluesselVon(v, z.first()).tabelle;
+        const QSet<QString> ziel = tabelle.isEmpty() ? QSet<QString>{fremd_->zielSchluessel}
+                                                     : schluesselJetzt(tabelle, fremd_->zielSchluessel);
         QList<QModelIndex> dort;
         for (const QModelIndex& i : z)
-            if (schluesselVon(v, i).schluessel == fremd_->zielSchluessel) dort << i;
+            if (ziel.contains(schluesselVon(v, i).schluessel)) dort << i;
         if (!dort.isEmpty()) return dort.at(zufall_.zahl(int(dort.size())));
     }
     return z.at(zufall_.zahl(int(z.size())));
