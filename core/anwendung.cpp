@@ -24,14 +24,21 @@ Anwendung::Zeuge g_zeuge;
 // X server, which ignores a request older than its last change of the focus
 // (a modal window closed with no input since the desktop last moved the
 // focus); the desktop then chooses. When it leaves the program without an
-// active window before the user has pressed a key or a button, the window
-// asks once more.
+// active window before it has given any window the focus (and before the
+// user has pressed a key or a button), the window asks once more. Once a
+// window has the focus, the activation has been given: a later moment
+// without an active window is the user's turn to another window or
+// program, which the window does not undo.
 class AktivierungZurueck : public QObject {
 public:
     explicit AktivierungZurueck(QGuiApplication* app) : QObject(app)
     {
         connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* fokus) {
-            if (fokus || !offen(wartend_) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+            if (fokus) {
+                wartend_ = nullptr;
+                return;
+            }
+            if (!offen(wartend_) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
             const QPointer<QWidget> fenster = std::exchange(wartend_, nullptr);
             if (QWindow* f = fenster->windowHandle()) f->requestActivate();
         });

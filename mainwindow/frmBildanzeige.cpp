@@ -106,6 +106,8 @@ Fensterlage bildfensterLage()
 BildBox::BildBox(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("imgBildanzeige"));
+    // A child of the box, as the timers of the windows are.
+    neuZeichnenTakt_.setParent(this);
     neuZeichnenTakt_.setSingleShot(true);
     neuZeichnenTakt_.setInterval(150);
     connect(&neuZeichnenTakt_, &QTimer::timeout, this, [this] { neuZeichnen(); });

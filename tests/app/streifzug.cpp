@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
 #include <memory>
@@ -74,7 +75,7 @@ bool wartefensterVersteckt()
 // the program's own (a single-shot timer of a window of at least 100 ms).
 bool istVerzoegerung(QObject* o, int id)
 {
-    if (auto* t = qobject_cast<QTimer*>(o)) return t->isSingleShot() && t->interval() >= 100 && t->parent() && t->timerId() == id;
+    if (auto* t = qobject_cast<QTimer*>(o)) return t->isSingleShot() && t->interval() > 0 && t->parent() && t->timerId() == id;
     auto* v = qobject_cast<QAbstractItemView*>(o);
     auto* e = qobject_cast<QLineEdit*>(o);
     auto* b = qobject_cast<QAbstractButton*>(o);
@@ -97,15 +98,24 @@ bool istVerzoegerung(QObject* o, int id)
 }
 
 // A delay of the program's own without a timer object of its window: what
-// QTimer::singleShot with a receiver makes (its timer object hangs below the
-// event dispatcher) for at least 100 ms.
+// QTimer::singleShot with a receiver and a time makes (its timer object
+// hangs below the event dispatcher). The walk's own step is no such delay:
+// it comes by a timer of the walk's.
 bool istEinzelwecker(QObject* o, int id)
 {
     const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(o->thread());
     if (!d || o->parent() != d || !o->inherits("QSingleShotTimer")) return false;
     for (const QAbstractEventDispatcher::TimerInfo& i : d->registeredTimers(o))
-        if (i.timerId == id) return i.interval >= 100;
+        if (i.timerId == id) return i.interval > 0;
     return false;
+}
+
+// Work of the program away from its window's thread (a metafile drawn on a
+// thread of the pool): what comes of it changes the window, so no step is
+// chosen while it runs.
+bool hintergrundArbeit()
+{
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
 }
 
 }  // namespace
@@ -198,6 +208,9 @@ void Protokoll::ende(int schritte)
 Laeufer::Laeufer(quint64 saat, int schritte, Protokoll& protokoll)
     : zufall_(saat), schritte_(schritte), fehler_(fehlerAn()), protokoll_(protokoll), fremdAn_(fremdAn())
 {
+    taktUhr_.setSingleShot(true);
+    taktUhr_.setInterval(kTaktMs);
+    connect(&taktUhr_, &QTimer::timeout, this, [this] { takt(); });
     qApp->installEventFilter(this);
     g_laeufer = this;
 }
@@ -245,14 +258,14 @@ void Laeufer::starte()
             merkeUhren(w);
             if (mitHeim_ && heim_.istHeim(w)) heimFenster_ = w;
         }
-    QTimer::singleShot(kTaktMs, this, [this] { takt(); });
+    taktUhr_.start();
 }
 
 bool Laeufer::eventFilter(QObject* o, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Timer: {
-        if (e == liefert_ || o->thread() != thread()) break;
+        if (e == liefert_ || o == &taktUhr_ || o->thread() != thread()) break;
         const int id = static_cast<QTimerEvent*>(e)->timerId();
         auto* t = qobject_cast<QTimer*>(o);
         // The program's periodic timers run once after every step, never by the clock.
@@ -388,10 +401,11 @@ void Laeufer::verzoegerungenAblaufen()
 bool Laeufer::beschaeftigt() const
 {
     // The reading helper runs and its waiting window is not shown yet: the
-    // program takes no input now.
+    // program takes no input now. Nor is a step chosen while the program
+    // works away from the window's thread.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("hilfsprozessWarten") && !w->isVisible()) return true;
-    return false;
+    return hintergrundArbeit();
 }
 
 bool Laeufer::heimOffen() const
@@ -474,7 +488,7 @@ void Laeufer::takt()
     if (beendet_) return;
     // The next step is asked for first: when this step opens a modal loop,
     // the walk goes on inside it.
-    QTimer::singleShot(kTaktMs, this, [this] { takt(); });
+    taktUhr_.start();
     // What the last step left is delivered first (deferred calls, the window
     // system's answers: activation, size, exposure), so that the next step
     // sees the same windows on every run. A step asked for meanwhile waits.
@@ -500,12 +514,16 @@ void Laeufer::takt()
     const auto tiefe = qScopeGuard([this] { --taktTiefe_; });
     const int generation = ++generation_;
     gleichtAb_ = true;
+    // Work in the background that ends while its result is being handed
+    // over would reach some runs before the step and others after it: a
+    // step is chosen only once a round began without any.
+    const bool hintergrund = hintergrundArbeit();
     verzoegerungenAblaufen();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     gleichtAb_ = false;
     if (generation != generation_ || beendet_) return;   // a modal loop ran meanwhile, with its own steps
-    if (beschaeftigt()) return;
+    if (hintergrund || beschaeftigt()) return;
     const bool obenAuf = oben();
     if (obenAuf) obenPruefen();
     QWidget* w = ziel();

@@ -14,10 +14,12 @@
 // of the toolkit and the program that wait for a user's hand to rest (the
 // name editor after a slow second click on a selected row, the scroll to a
 // pressed row, the click of a button by its access key, a submenu, a delay
-// of the program's own) never run by the clock either: they all pass
-// between two steps, as if the hand had rested there. The reading helper's
-// waiting window stays hidden and the walk waits for the helper's end,
-// except in the walk of that window.
+// of the program's own, however short) never run by the clock either: they
+// all pass between two steps, as if the hand had rested there. The reading
+// helper's waiting window stays hidden and the walk waits for the helper's
+// end, except in the walk of that window; no step is chosen while the
+// program works on a thread of its pool (a metafile drawn), nor in the
+// round that hands over what such work made.
 //
 // Every step is written in words to the protocol before it is done, so that
 // the last lines tell what led to a crash.
@@ -39,17 +41,20 @@
 //     database for a window's reopening, it changes a row the window
 //     listed, so that a reopening that shows its old list is seen;
 //   - with another program's writes on (streifzugfremd.cpp), between two
-//     steps (also while a question waits for its answer, never inside a
-//     checked command) another program (a process of its own) renumbers,
-//     deletes or inserts rows of the tables behind the open windows, or
-//     rebuilds a table so that every rowid moves. The walk keeps what the database
-//     then holds; after each of the following steps no row outside the
-//     command's own key has changed: a write on a chosen row lands on the
-//     key shown or nowhere, a row shown as deleted is gone, no row is
-//     stored that the user never typed, and the rows the other program
-//     wrote that no window shows are changed by no step.
+//     steps (also while a question waits for its answer, and just before a
+//     checked command on what it is about to write, never inside one)
+//     another program (a process of its own) renumbers, deletes or inserts
+//     rows of the tables behind the open windows, writes a copy or another
+//     record under a key, or rebuilds a table so that every rowid moves. The
+//     walk keeps what the database then holds; after each of the following
+//     steps no row outside the command's own key has changed: a write on a
+//     chosen row lands on the record shown or nowhere, a row shown as
+//     deleted is gone, no row is stored that the user never typed, and the
+//     rows the other program wrote that no window shows are changed by no
+//     step.
 
 #include <QByteArray>
+#include <climits>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -60,6 +65,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -70,7 +76,6 @@
 
 class QAbstractItemView;
 class QMenu;
-class QTimer;
 class QWidget;
 
 namespace streifzug {
@@ -246,6 +251,10 @@ private:
     // to change: no step was taken.
     bool fremdJetzt(int prozent, bool frage = false);
     bool fremdSchreibt(QWidget* f);
+    // Before a checked command on row i of v (its click given): now and then
+    // another program changes what the command is about to write, aimed as
+    // the command table aims it.
+    void fremdVorBefehl(QAbstractItemView* v, const QModelIndex& i);
     // It changes the row with key k of tabelle (shown in wo, in the view
     // ansicht) as art says; frage: the question that waits meanwhile.
     // False when it found nothing to change.
@@ -263,14 +272,19 @@ private:
     QString umnummeriert(const QString& tabelle, const QString& k) const;
     // Every key it stood under since, in order, when it was renumbered again
     // (a window may show one it read on the way); the last is umnummeriert().
-    QStringList umnummerierungen(const QString& tabelle, const QString& k) const;
+    // bis: only the other program's writes up to that one (by fremdZaehler_),
+    // the state a view read then.
+    QStringList umnummerierungen(const QString& tabelle, const QString& k, int bis = INT_MAX) const;
     // Whether another program wrote another record under the key k of tabelle
-    // (the record that held it deleted, or renumbered).
-    bool andererDatensatzUnter(const QString& tabelle, const QString& k) const;
+    // (the record that held it deleted, or renumbered); bis as above.
+    bool andererDatensatzUnter(const QString& tabelle, const QString& k, int bis = INT_MAX) const;
     // Whether a window showed the row a changed (its key and the values it
     // held before), or a tree entry it lies below.
-    bool gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const;
+    // jetzt: the rows of a's table as they are now.
+    bool gezeigtOderDarunter(const qortest::Zeilenaenderung& a, const qortest::Tabelleninhalt& jetzt) const;
     void fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen, const QMap<QString, qortest::Tabelleninhalt>& nachher);
+    QStringList positionenPruefen(const QList<qortest::Zeilenaenderung>& aenderungen,
+                                  const QMap<QString, qortest::Tabelleninhalt>& nachher) const;
     void archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
                        const QMap<QString, qortest::Tabelleninhalt>& nachher);
     // A delete checked in the database: the rows of the view's table that it
@@ -310,8 +324,10 @@ private:
     std::shared_ptr<Klick> klickMerken(QAbstractItemView* v, const QModelIndex& i);
     void klickPruefen(const std::shared_ptr<Klick>& k);
     // After a refused command on chosen rows, the view's current row is one
-    // of them (where it stands now) or none.
-    void cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt);
+    // of them (where it stood when the view read its rows: gelesen, the
+    // other program's writes it had met then; -1 when it kept the rows it
+    // showed when the command began) or none.
+    void cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt, int gelesen);
     // The keys a chosen row may stand under now: its own, and the one the
     // other program renumbered it to.
     QSet<QString> schluesselJetzt(const QString& tabelle, const QString& k) const;
@@ -325,6 +341,8 @@ private:
     void dateiwahlPruefen();
 
     Zufall zufall_;
+    // The walk's step comes by this timer, never by one of the program's.
+    QTimer taktUhr_;
     int schritte_;
     QString letzterSchritt_;
     int taktTiefe_ = 0;

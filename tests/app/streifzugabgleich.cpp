@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTreeWidgetItemIterator>
 
 #include "anlage/schluessel.h"
@@ -17,6 +18,7 @@
 #include "db/recordsetmodel.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/frmKatalog.h"
+#include "feedback/frmRueckmeldung.h"
 #include "tests/app/streifzug.h"
 #include "tests/app/streifzughand.h"
 #include "tests/app/streifzugquellen.h"
@@ -166,7 +168,56 @@ QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
 }
 
 
-bool frischGelesen(db::RecordsetModel* m, QStringList* frisch)
+namespace {
+
+// Whether the view is the feedback window's list of open orders.
+bool listeOffenerAuftraege(QAbstractItemView* v)
+{
+    auto* r = qobject_cast<frmRueckmeldung*>(v->window());
+    return r && v == static_cast<QAbstractItemView*>(r->lvListView) && r->intFilterModus == 1;
+}
+
+}  // namespace
+
+QStringList berichteteBehalten(const db::RecordsetModel* m)
+{
+    QStringList l;
+    const QString feld = QStringLiteral("Rückmeldung");
+    if (!m->recordset().hasField(feld)) return l;
+    const QStringList spalten = schluesselSpalten(QStringLiteral("Auftrag"));
+    QStringList wo;
+    for (const QString& s : spalten) wo << QStringLiteral("%1 = ?").arg(db::Database::quoteName(s));
+    // The report and every field shown, compared with the stored row.
+    QStringList felder{feld}, namen{db::Database::quoteName(feld)};
+    for (const db::RecordsetModel::Column& c : m->columns())
+        if (!c.field.isEmpty() && m->recordset().hasField(c.field) && !felder.contains(c.field)) {
+            felder << c.field;
+            namen << db::Database::quoteName(c.field);
+        }
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM [Auftrag] WHERE %2").arg(namen.join(QLatin1Char(',')), wo.join(QStringLiteral(" AND ")));
+    const auto d = eigeneVerbindung();
+    for (int z = 0; z < m->storedRowCount(); ++z) {
+        if (m->text(z, feld).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) continue;
+        QVariantList schluessel;
+        for (const QString& s : spalten) schluessel << m->text(z, s);
+        const QList<QVariantList> gespeichert = d->query(sql, schluessel);
+        if (gespeichert.size() != 1) continue;
+        Werte gezeigt;
+        QStringList zeile;
+        for (int i = 0; i < felder.size(); ++i) {
+            gezeigt.insert(felder[i], m->text(z, felder[i]));
+            zeile << gespeichert.first().value(i).toString();
+        }
+        if (!haeltWerte(felder, zeile, gezeigt)) continue;
+        QStringList zellen;
+        for (int c = 0; c < m->columnCount(); ++c) zellen << m->index(z, c).data().toString();
+        l << zellen.join(QStringLiteral(" | "));
+    }
+    return l;
+}
+
+bool frischGelesen(QAbstractItemView* v, db::RecordsetModel* m, QStringList* frisch)
 {
     const db::Recordset& rs = m->recordset();
     if (!rs.isOpen() || !rs.isLoaded()) return false;
@@ -177,6 +228,10 @@ bool frischGelesen(db::RecordsetModel* m, QStringList* frisch)
         f.setColumns(m->columns());
         f.setRecordset(neu);
         *frisch = listeInWorten(&f);
+        if (listeOffenerAuftraege(v))
+            for (const QString& z : berichteteBehalten(m))
+                if (!frisch->contains(z)) *frisch << z;
+        frisch->sort();
     } catch (...) {
         return false;   // the source cannot be read now: nothing to compare with
     }
@@ -196,7 +251,7 @@ QList<Abweichung> frischVergleichen(QWidget* fenster)
                 if (m->hasPending() || m->storedRowCount() > kZeilenGrenze) continue;
                 QStringList frisch;
                 const QStringList gezeigt = listeInWorten(m);
-                if (!frischGelesen(m, &frisch) || frisch == gezeigt) continue;
+                if (!frischGelesen(v, m, &frisch) || frisch == gezeigt) continue;
                 a.gezeigt = int(gezeigt.size());
                 a.gelesen = int(frisch.size());
                 std::tie(a.nurGezeigt, a.nichtGezeigt) = unterschied(gezeigt, frisch);
@@ -268,7 +323,15 @@ enum class Zusage {
 Zusage zusageDer(const QString& text)
 {
     if (text.contains(QStringLiteral("Wenn Sie es schließen, zeigt das Fenster dahinter"))) return Zusage::Dahinter;
-    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QLatin1String("damit die Liste zeigt")))
+    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QStringLiteral("Aktualisieren wählen")) ||
+        text.contains(QLatin1String("damit die Liste zeigt")))
+        return Zusage::Veraltet;
+    // The protocol window's own component gone or renumbered: the window
+    // keeps the positions it read (and the input in hand) for the user to
+    // see, unless it says that it shows the component anew.
+    if (text.startsWith(QLatin1String("Die Komponente")) &&
+        (text.contains(QStringLiteral("ist nicht mehr vorhanden")) || text.contains(QStringLiteral("eine neue Nummer erhalten"))) &&
+        !text.contains(QStringLiteral("zeigt sie jetzt")))
         return Zusage::Veraltet;
     return Zusage::Frisch;
 }
@@ -438,20 +501,24 @@ void Laeufer::klickPruefen(const std::shared_ptr<Klick>& k)
            QStringLiteral("Klick auf Position: ") + benenne(k->v));
 }
 
-void Laeufer::cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt)
+void Laeufer::cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt, int gelesen)
 {
     const Zeilenschluessel jetzt = schluesselVon(v, v->currentIndex().siblingAtColumn(0));
     if (!jetzt.gueltig()) return;
-    // The record chosen where it stands now: its key, unless another record
-    // holds that now, or the key another program renumbered it to.
+    // The record chosen where it stood when the view read its rows: its key,
+    // unless another record held that then, or the key another program had
+    // renumbered it to. What the other program wrote after that read the
+    // view cannot know. A view that did not read anew shows the rows as
+    // chosen.
+    const int bis = gelesen < 0 ? 0 : gelesen;
     QSet<QString> erlaubt;
     bool gewaehltInTabelle = false;
     for (const Zeile& z : gewaehlt)
         if (z.schluessel.gueltig() && z.schluessel.tabelle.compare(jetzt.tabelle, Qt::CaseInsensitive) == 0) {
             gewaehltInTabelle = true;
             const QString k = z.schluessel.schluessel;
-            if (!andererDatensatzUnter(jetzt.tabelle, k)) erlaubt.insert(k);
-            for (const QString& neu : umnummerierungen(jetzt.tabelle, k)) erlaubt.insert(neu);
+            if (gelesen < 0 || !andererDatensatzUnter(jetzt.tabelle, k, bis)) erlaubt.insert(k);
+            for (const QString& neu : umnummerierungen(jetzt.tabelle, k, gelesen < 0 ? INT_MAX : bis)) erlaubt.insert(neu);
             // Its key typed over and stored by the command.
             if (!z.schluesselInHand.isEmpty()) erlaubt += schluesselJetzt(jetzt.tabelle, z.schluesselInHand);
         }

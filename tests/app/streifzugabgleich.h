@@ -31,8 +31,15 @@ db::RecordsetModel* datenmodell(QAbstractItemView* v);
 QStringList listeInWorten(db::RecordsetModel* m);
 
 // The same model's source read now, in the same words; false when it cannot
-// be read now (held by another program).
-bool frischGelesen(db::RecordsetModel* m, QStringList* frisch);
+// be read now (held by another program). A row the view keeps listed by its
+// window's own rule, though the source no longer gives it, counts as read
+// while the database holds it as shown: the feedback window's list of open
+// orders keeps an order reported since, showing its report, until the list
+// is filled again (berichteteBehalten).
+bool frischGelesen(QAbstractItemView* v, db::RecordsetModel* m, QStringList* frisch);
+// The rows of a list of orders that show a report (Rückmeldung other than
+// "N") and that the database holds as shown, in the words of listeInWorten.
+QStringList berichteteBehalten(const db::RecordsetModel* m);
 
 // The rows only shown, and the rows only read, at most three of each, in words.
 std::pair<QString, QString> unterschied(const QStringList& gezeigt, const QStringList& gelesen);

@@ -41,7 +41,8 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
     for (int n = 0; n <= mehr && g; ++n) {
         const QList<QModelIndex> z = sichtbareZellen(g);
         if (z.isEmpty()) return;
-        const QModelIndex i = zeileWaehlen(g, z).siblingAtColumn(0);
+        const QModelIndex i = zeileWaehlen(g, z);
+        if (!trifft(g, i)) return;
         schritt(fn, QStringLiteral("%1 %2").arg(n ? QStringLiteral("Ctrl+click") : QStringLiteral("click"), zelle(g, i)));
         klicke(g->viewport(), mitte(g, i), Qt::LeftButton, false, n ? Qt::ControlModifier : Qt::NoModifier);
     }
@@ -78,8 +79,9 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
         if (!ExplorerList::isGhosted(item)) return;
     // Another program changes a cut entry meanwhile.
     if (fremdAn_ && fremdJetzt(kFremdProzent)) {
-        static const qortest::Eingriff arten[] = {qortest::Eingriff::NeuGeschrieben, qortest::Eingriff::FeldGeaendert, qortest::Eingriff::AlterSchluesselBelegt,
-                                         qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Geloescht};
+        static const qortest::Eingriff arten[] = {qortest::Eingriff::NeuGeschrieben, qortest::Eingriff::FeldGeaendert,
+                                                  qortest::Eingriff::AlterSchluesselBelegt, qortest::Eingriff::Zwilling,
+                                                  qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Geloescht};
         const Eintrag& e = ausgeschnitten.at(zufall_.zahl(int(ausgeschnitten.size())));
         fremdAusfuehren(tabelle, e.schluessel, arten[zufall_.zahl(int(std::size(arten)))], fn, g, nullptr);
     }
@@ -89,6 +91,7 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
     const QList<QModelIndex> knoten = sichtbareZellen(baum);
     if (knoten.isEmpty()) return;
     const QModelIndex ziel = knoten.at(zufall_.zahl(int(knoten.size())));
+    if (!trifft(baum, ziel)) return;
     schritt(fn, QStringLiteral("click %1").arg(zelle(baum, ziel)));
     klicke(baum->viewport(), mitte(baum, ziel));
     if (!fp || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
@@ -128,7 +131,7 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
         const bool verschoben = a.wert(QStringLiteral("FileAbove")) != a.wert(QStringLiteral("FileAbove"), true);
         if (!e && verschoben)
             falsch << QStringLiteral("%1 verschoben, nicht ausgeschnitten").arg(kurz(a.vorher.join(QLatin1Char('|')), 80));
-        else if (e && !haeltWerte(a.spalten, a.vorher, e->werte))
+        else if (e && (!haeltWerte(a.spalten, a.vorher, e->werte) || andererAlsGelesen(a, e->werte, nachher.value(a.tabelle))))
             falsch << QStringLiteral("%1 %2 in %3, gezeigt beim Ausschneiden: %4")
                           .arg(kurz(a.vorher.join(QLatin1Char('|')), 80), verschoben ? QStringLiteral("verschoben") : QStringLiteral("geändert"),
                                kurz(a.nachher.join(QLatin1Char('|')), 80), werteInWorten(e->werte));

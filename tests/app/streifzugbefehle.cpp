@@ -43,6 +43,9 @@ constexpr int kGeprueftProzent = 75;
 constexpr int kGehaltenProzent = 50;
 constexpr int kVollProzent = 30;
 constexpr int kSchreibvorgaenge = 12;
+// Of the cell entries in a grid with a new row on screen, this share goes
+// into that row (in percent).
+constexpr int kNeueZeileProzent = 25;
 
 // The editor open in a view (the focus in a child of its viewport), or nullptr.
 QWidget* offenerEditor(QAbstractItemView* v)
@@ -288,7 +291,7 @@ void Laeufer::listenNachStoerungPruefen()
             const QStringList gezeigt = listeInWorten(m);
             if (listenVorher_.contains(v) && listenVorher_.value(v) == gezeigt) continue;
             QStringList frisch;
-            if (!frischGelesen(m, &frisch) || frisch == gezeigt) continue;
+            if (!frischGelesen(v, m, &frisch) || frisch == gezeigt) continue;
             const auto [nur, fehlt] = unterschied(gezeigt, frisch);
             befund(QStringLiteral("Nach der Störung '%1' zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, "
                                   "%5 gelesen; nur gezeigt: %6; nicht gezeigt: %7")
@@ -317,16 +320,20 @@ void Laeufer::andererAendert(QWidget* fenster)
     const QString alt = item->text(0);
     if (alt.isEmpty()) return;
     const QString neu = alt.left(alt.size() - 1) + (alt.endsWith(QLatin1Char('#')) ? QLatin1Char('+') : QLatin1Char('#'));
-    try {
-        db::Database::open(db::Database::programDatabasePath())
-            ->execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
-                      {neu, StoredKey(KeyedItemView::key(item))});
-        protokoll_.notiz(QStringLiteral("Ein anderes Programm benennt '%1' in %2 um in '%3'").arg(alt, tabelle, neu));
-        ++fremdZaehler_;
-        fremdUebernehmen();
-    } catch (const db::DbError& e) {
-        protokoll_.notiz(QStringLiteral("Ein anderes Programm konnte '%1' nicht umbenennen: %2").arg(alt, e.description()));
+    const qint64 zeilen = qortest::anderesProgrammAendert(
+        db::Database::programDatabasePath(),
+        {{QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
+          {neu, StoredKey(KeyedItemView::key(item))}}});
+    // The row the window listed may be gone: a statement that met no row is
+    // no write.
+    if (zeilen <= 0) {
+        protokoll_.notiz(QStringLiteral("Ein anderes Programm benannte '%1' in %2 nicht um (%3)")
+                             .arg(alt, tabelle, zeilen == 0 ? QStringLiteral("keine Zeile") : QStringLiteral("Fehler")));
+        return;
     }
+    protokoll_.notiz(QStringLiteral("Ein anderes Programm benennt '%1' in %2 um in '%3'").arg(alt, tabelle, neu));
+    ++fremdZaehler_;
+    fremdUebernehmen();
 }
 
 // A window that came up in the step shows the rows of the folder it lists
@@ -369,11 +376,14 @@ void Laeufer::loeschen(QAbstractItemView* v)
         const QList<QModelIndex> z = sichtbareZellen(g);
         if (z.isEmpty()) return;
         const QModelIndex i = zeileWaehlen(g, z);
+        if (!trifft(g, i)) return;
         schritt(fn, QStringLiteral("%1 %2").arg(n ? QStringLiteral("Ctrl+click") : QStringLiteral("click"), zelle(g, i)));
         klicke(g->viewport(), mitte(g, i), Qt::LeftButton, false, n ? Qt::ControlModifier : Qt::NoModifier);
     }
     // A click may open a window or a question: the command is then another.
     if (!g || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+    fremdVorBefehl(g, g->currentIndex());
+    if (!g || QApplication::activeModalWidget() != modal) return;
     loeschtaste(g, gewaehlteZeilen(g), zufall_.zahl(2), false);
 }
 
@@ -405,6 +415,16 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     QMap<QString, qortest::Tabelleninhalt> standVorher;
     if (!unter && !tabelle.isEmpty()) standVorher = qortest::zeilenStand(db::Database::programDatabasePath(), nurTabelle);
     const QString inhaltVorher = ansichtsInhalt(v);
+    // When the view reads its rows anew during the command: the other
+    // program's writes it has met then.
+    const auto gelesen = std::make_shared<int>(-1);
+    QList<QMetaObject::Connection> lesen;
+    if (const QAbstractItemModel* m = v->model()) {
+        const auto neu = [this, gelesen] { *gelesen = fremdZaehler_; };
+        lesen << connect(m, &QAbstractItemModel::modelReset, this, neu) << connect(m, &QAbstractItemModel::rowsInserted, this, neu)
+              << connect(m, &QAbstractItemModel::rowsRemoved, this, neu) << connect(m, &QAbstractItemModel::layoutChanged, this, neu);
+    }
+    const QAbstractItemModel* modellVorher = v->model();
     {
         const Befehlsrahmen rahmen(*this, standVorher.isEmpty() ? nullptr : &standVorher, nurTabelle, tabelle, schluessel);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
@@ -413,12 +433,23 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         else
             sendeTaste(f, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
     }
+    for (const QMetaObject::Connection& c : lesen) disconnect(c);
     if (!g || !ganzVorher) return;
     // Refused because another program changed a chosen row: the cursor
     // stays on the user's choice, and the same command again touches
-    // nothing the user did not choose.
+    // nothing the user did not choose. A view given another model read it
+    // at a time the walk does not know: judged as one that kept its rows.
     const bool abgelehnt = !unter && abgelehntSeit(meldungenVorher);
-    if (abgelehnt) cursorNachAblehnungPruefen(g, name, gewaehlt);
+    if (abgelehnt) cursorNachAblehnungPruefen(g, name, gewaehlt, g->model() == modellVorher ? *gelesen : -1);
+    // A window that said it closes (its record gone) lists nothing any more:
+    // what is gone from its view is judged by the database alone.
+    bool schliesst = false;
+    for (int i = meldungenVorher; i < gezeigteMeldungen_.size(); ++i)
+        schliesst = schliesst || gezeigteMeldungen_[i].contains(QStringLiteral("wird geschlossen"));
+    if (schliesst) {
+        if (!standVorher.isEmpty()) loeschungPruefen(g, name, gewaehlt, {}, standVorher, {});
+        return;
+    }
     bool ganzNachher = true;
     const QList<Zeile> nachher = zeilen(g, &ganzNachher);
     if (!ganzNachher) return;
@@ -468,7 +499,9 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         for (const Zeile& c : gewaehlt)
             if (!nachher.contains(c)) return;
     nochmalTiefe_ = taktTiefe_;
+    // Meanwhile another program may change what it is about to delete.
     nochmal_ = [this, g, gewaehlt, taste] {
+        if (g && g->isVisible()) fremdVorBefehl(g, g->currentIndex());
         if (g && g->isVisible()) loeschtaste(g, gewaehlt, taste, true);
     };
 }
@@ -525,7 +558,7 @@ void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const
         if (!c || c->werte.isEmpty()) continue;
         Werte ohneSchluessel = c->werte;
         for (const QString& s : schluesselSpalten(tabelle)) ohneSchluessel.remove(s);
-        if (!haeltWerte(a.spalten, a.vorher, ohneSchluessel))
+        if (!haeltWerte(a.spalten, a.vorher, ohneSchluessel) || andererAlsGelesen(a, c->werte, nachherStand.first()))
             andererDatensatz << QStringLiteral("%1 (gezeigt: %2; gelöscht: %3)")
                                     .arg(schluesselInWorten(schluessel(w)), werteInWorten(ohneSchluessel), kurz(a.vorher.join(QLatin1Char('|')), 80));
     }
@@ -657,10 +690,16 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
         // The entry under its key only while it held what the view showed:
         // not another record another program put under the key, nor the
         // entry after another program changed its name or moved it.
-        for (const auto& a : aenderungen)
-            if (a.tabelle.compare(z->baumTabelle, Qt::CaseInsensitive) == 0 && !a.vorher.isEmpty() &&
-                a.wert(QStringLiteral("FileIndex")) == z->schluessel && !haeltWerte(a.spalten, a.vorher, z->gezeigt))
+        for (const auto& a : aenderungen) {
+            if (a.tabelle.compare(z->baumTabelle, Qt::CaseInsensitive) != 0 || a.vorher.isEmpty() ||
+                a.wert(QStringLiteral("FileIndex")) != z->schluessel)
+                continue;
+            if (!haeltWerte(a.spalten, a.vorher, z->gezeigt))
                 fremd << inWorten(a) + QStringLiteral(": hielt nicht mehr, was gezeigt war (%1)").arg(werteInWorten(z->gezeigt));
+            else if (andererAlsGelesen(a, z->gezeigt, nachher.value(a.tabelle)))
+                fremd << inWorten(a) + QStringLiteral(": ein anderer Datensatz als der gelesene, der umnummeriert in Zeile %1 steht (%2)")
+                                           .arg(z->gezeigt.value(kGelesenAus), werteInWorten(z->gezeigt));
+        }
         if (tabellen.isEmpty())
             for (const auto& a : aenderungen) {
                 if (!anderswo(a)) fremd << inWorten(a);
@@ -749,18 +788,24 @@ void Laeufer::zweiterKlick(QAbstractItemView* v)
     if (!reihe.isValid() || !v->selectionModel() || !v->selectionModel()->isSelected(reihe) || !z.contains(reihe) ||
         zufall_.prozent(30)) {
         reihe = zeileWaehlen(v, z);
+        if (!trifft(v, reihe)) return;
         schritt(fn, QStringLiteral("click %1").arg(zelle(v, reihe)));
         const QPersistentModelIndex geklickt(reihe);
         klicke(v->viewport(), mitte(v, reihe));
         if (!g || !geklickt.isValid() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
         reihe = geklickt;
     }
-    // A cell of that row, in any column shown.
+    fremdVorBefehl(g, reihe);
+    if (!g || !reihe.isValid() || QApplication::activeModalWidget() != modal) return;
+    // A cell of that row, in any column shown; an entry's name where the
+    // view edits only names.
     QList<QModelIndex> zellen;
     for (const QModelIndex& i : sichtbareZellen(g))
-        if (i.row() == reihe.row() && i.parent() == reihe.parent()) zellen << i;
+        if (i.row() == reihe.row() && i.parent() == reihe.parent() && (!qobject_cast<KeyedItemView*>(g.data()) || i.column() == 0))
+            zellen << i;
     if (zellen.isEmpty()) return;
     const QPersistentModelIndex i(zellen.at(zufall_.zahl(int(zellen.size()))));
+    if (!trifft(g, i)) return;
     const QString name = QStringLiteral("Streifzug %1").arg(gegangen_ + 1);
     schritt(fn, QStringLiteral("slow second click on %1, then type '%2', Enter").arg(zelle(g, i), name));
     const auto ziel = schreibzielMerken(g, i);
@@ -789,18 +834,31 @@ void Laeufer::umbenennen(QAbstractItemView* v)
     if (z.isEmpty()) return;
     QPointer<QAbstractItemView> g(v);
     QWidget* modal = QApplication::activeModalWidget();
-    // The entry in hand, or one clicked first.
+    // The entry in hand, or one clicked first: a cell of its row that can be
+    // seen (its name may be scrolled out of sight).
     QModelIndex i = v->currentIndex().siblingAtColumn(0);
     if (!z.contains(v->currentIndex()) || zufall_.prozent(50)) {
-        i = zeileWaehlen(v, z).siblingAtColumn(0);
-        schritt(fensterName(v->window()), QStringLiteral("click %1").arg(zelle(v, i)));
-        const QPersistentModelIndex geklickt(i);
-        klicke(v->viewport(), mitte(v, i));
+        const QModelIndex zelleGeklickt = zeileWaehlen(v, z);
+        if (!trifft(v, zelleGeklickt)) return;
+        schritt(fensterName(v->window()), QStringLiteral("click %1").arg(zelle(v, zelleGeklickt)));
+        const QPersistentModelIndex geklickt(zelleGeklickt.siblingAtColumn(0));
+        const auto k = klickMerken(v, zelleGeklickt);
+        klicke(v->viewport(), mitte(v, zelleGeklickt));
+        klickPruefen(k);
         if (!g || !geklickt.isValid() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget())
             return;
+        // F2 names the entry the view stands on: the user gives it only
+        // once the click has taken the view there.
+        if (g->currentIndex().siblingAtColumn(0) != QModelIndex(geklickt)) {
+            protokoll_.notiz(QStringLiteral("Der Klick ließ die Ansicht auf %1: kein F2").arg(zelle(g, g->currentIndex())));
+            return;
+        }
         i = geklickt;
     }
-    umbenennenMit(g, QPersistentModelIndex(i), QStringLiteral("Streifzug %1").arg(gegangen_ + 1), false);
+    const QPersistentModelIndex eintrag(i);
+    fremdVorBefehl(g, eintrag);
+    if (!g || !eintrag.isValid() || QApplication::activeModalWidget() != modal) return;
+    umbenennenMit(g, eintrag, QStringLiteral("Streifzug %1").arg(gegangen_ + 1), false);
 }
 
 void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& name, bool nochmals)
@@ -810,6 +868,12 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
     QWidget* f = v->window();
     QPointer<QWidget> fp(f);
     const QString alt = i.data().toString();
+    // F2 names the entry the view stands on: given only while that is the
+    // one the walk means (since the failed try, another may be current).
+    if (v->currentIndex().siblingAtColumn(0) != QModelIndex(i).siblingAtColumn(0)) {
+        if (nochmals) protokoll_.notiz(QStringLiteral("Nicht noch einmal: die Ansicht steht nicht mehr auf %1").arg(zelle(v, i)));
+        return;
+    }
     schritt(fensterName(f), QStringLiteral("%1F2 on %2, type '%3', Enter")
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), zelle(v, i), name));
     const bool unter = stoerfall_ != nullptr;
@@ -820,8 +884,14 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
         if (ziel) rahmen.emplace(*this, &ziel->stand);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         sendeTaste(f, Qt::Key_F2, Qt::NoModifier, QString());
-        // Only an open name editor makes this a rename.
+        // Only an open name editor makes this a rename; the name typed is
+        // the entry's whose editor is open.
         if (!g || !fp || !offenerEditor(g)) return;
+        if (g->currentIndex().siblingAtColumn(0) != QModelIndex(i).siblingAtColumn(0)) {
+            schritt(fensterName(f), QStringLiteral("Esc: the name editor opened on %1").arg(zelle(g, g->currentIndex())));
+            sendeTaste(f, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            return;
+        }
         sendeTaste(f, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
         tippe(f, QString(), name);
         if (!g || !fp || !offenerEditor(g)) return;
@@ -838,6 +908,7 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
     if (!unter || nochmals || genommen) return;
     nochmalTiefe_ = taktTiefe_;
     nochmal_ = [this, g, i, name] {
+        if (g && g->isVisible() && i.isValid()) fremdVorBefehl(g, i);
         if (g && g->isVisible() && i.isValid()) umbenennenMit(g, i, name, true);
     };
 }
@@ -846,14 +917,25 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
 
 void Laeufer::zelleingabe(QAbstractItemView* v)
 {
-    QList<QModelIndex> z;
+    QList<QModelIndex> z, neu;
+    const db::RecordsetModel* m = datenmodell(v);
     for (const QModelIndex& i : sichtbareZellen(v))
-        if (i.flags() & Qt::ItemIsEditable) z << i;
+        if (i.flags() & Qt::ItemIsEditable) {
+            z << i;
+            QModelIndex q = i;
+            while (auto* p = qobject_cast<const QAbstractProxyModel*>(q.model())) q = p->mapToSource(q);
+            if (m && q.row() >= m->storedRowCount()) neu << i;
+        }
     if (z.isEmpty()) return;
-    const QModelIndex i = zeileWaehlen(v, z);
+    // Now and then the grid's new row: an entry that adds a row.
+    const QPersistentModelIndex i(!neu.isEmpty() && zufall_.prozent(kNeueZeileProzent) ? zufall_.eines(neu) : zeileWaehlen(v, z));
     QString text;
     while (text.isEmpty()) text = zufall_.eines(textvorrat());
-    zelleingabeMit(v, QPersistentModelIndex(i), text, zufall_.prozent(60) ? 0 : 1, false);
+    const int abschluss = zufall_.prozent(60) ? 0 : 1;
+    QPointer<QAbstractItemView> g(v);
+    fremdVorBefehl(v, i);
+    if (!g || !i.isValid()) return;
+    zelleingabeMit(g, i, text, abschluss, false);
 }
 
 void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& text, int abschluss,
@@ -865,7 +947,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     QPointer<QWidget> fp(f);
     const QString taste = abschluss ? QStringLiteral("Enter") : QStringLiteral("Tab");
     // A cell scrolled away is not clicked again.
-    if (!v->visualRect(i).intersects(v->viewport()->rect())) return;
+    if (!trifft(v, i)) return;
     schritt(fensterName(f), QStringLiteral("%1click %2, type %3, %4")
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), zelle(v, i),
                                      streifzug::inWorten(text), taste));
@@ -931,6 +1013,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     if (!unter || nochmals || genommen || !gesagt) return;
     nochmalTiefe_ = taktTiefe_;
     nochmal_ = [this, g, i, text, abschluss] {
+        if (g && g->isVisible() && i.isValid()) fremdVorBefehl(g, i);
         if (g && g->isVisible() && i.isValid()) zelleingabeMit(g, i, text, abschluss, true);
     };
 }

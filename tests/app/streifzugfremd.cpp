@@ -1,31 +1,31 @@
 // Another program writes between two steps of the walk (streifzug.h): a
 // colleague's SQLite tool or a script, a process of its own (the test program
-// started again, qortest::anderesProgrammSchreibt) that runs its statements in
+// started again, qortest::anderesProgrammAendert) that runs its statements in
 // one transaction on the walk's database. It changes rows that the open
-// windows show, chosen by the seed, in one of five ways:
-//   - renumbers a row (changes its key), and what refers to it by that key;
-//   - deletes it (a tree's entry only without entries below it, with its
-//     positions and orders; an order sometimes with the whole week);
-//   - rebuilds the table with new rows first, so that the rows' places and
-//     rowids shift;
-//   - deletes it and puts another row in its place, under its rowid;
-//   - rebuilds the table so that every rowid moves (each row takes the rowid
-//     of the row after it).
-// The statements are those of the tests' other program
-// (tests/support/eingriff.h), with what refers to a plant entry by
-// its key: its positions and orders.
+// windows show, chosen by the seed (streifzugplan.cpp): it renumbers a row
+// (and what refers to it by its key), deletes it, rebuilds its table with
+// new rows first or so that every rowid moves, puts another record at its
+// rowid, renumbers it and writes another record or a copy with every value
+// under its old key, deletes it and writes another record under its key, or
+// changes a field the windows show. What it ran counts as a write by the
+// rows it changed.
 // It writes between two steps, also while a question waits for its answer
 // (a command that read before asking must read again: then it writes more
 // often, mostly on the current row of the window the question came from,
-// and mostly deletes or replaces it), never while a checked command runs. The walk then keeps the rows of the tables it
-// changed as the database holds them. After each step that follows, for a
-// while, the rows that step changed are checked against them: no row that
-// the other program wrote and that no window shows is changed, no empty row
-// is stored, and a booking stores in the yearly archive exactly the week's
-// orders the database holds, and nothing for a week whose orders went. The
-// checked commands (streifzugbefehle.cpp) choose the row the other program
-// changed more often than others and see their own writes and deletes land
-// on the key shown, or nowhere.
+// and mostly deletes or replaces it), and, aimed, just before a checked
+// command, on what that command is about to write (fremdVorBefehl); never
+// while a checked command runs. The walk then keeps the rows of the tables
+// it changed as the database holds them. After each step that follows, for
+// a while, the rows that step changed are checked against them: no row that
+// the other program wrote and that no window shows is changed (a copy under
+// a key is not the record a window read from another row, which stands
+// renumbered), no positions go under a key that holds another record than
+// the component their protocol window read, no empty row is stored, and a
+// booking stores in the yearly archive exactly the week's orders the
+// database holds, and nothing for a week whose orders went. The checked
+// commands (streifzugbefehle.cpp) choose the row the other program changed
+// more often than others and see their own writes and deletes land on the
+// key shown, or nowhere.
 #include "tests/app/streifzugfremd.h"
 
 #include "tests/app/streifzug.h"
@@ -41,6 +41,7 @@
 #include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "protocols/frmProtokoll.h"
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "tests/app/streifzughand.h"
@@ -57,55 +58,48 @@ constexpr int kWacheSchritte = 12;
 // this share of their choices (percent), when they are given in its view.
 constexpr int kZielSchritte = 4;
 constexpr int kZielProzent = 70;
-// Of its deletes of an order, this share deletes the whole week (percent).
-constexpr int kGanzeWocheProzent = 50;
 // While a question waits, this share of its changes (percent) is on the
 // current row of the window the question came from.
 constexpr int kFrageZeileProzent = 70;
+// Before a checked command, in this share of them (percent), another
+// program changes the record the command is about to write: the row
+// chosen, or the component a protocol's row belongs to.
+constexpr int kVorBefehlProzent = 50;
+// Of those on a protocol's row, this share (percent) changes its component.
+constexpr int kKomponenteProzent = 50;
 
-// The tables by what the other program does with their rows.
-enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
+// The kinds of change by their weights (of 100): between two steps; while a
+// question waits, mostly what makes its premise wrong (the record gone,
+// another in its place or under its key, a shown field changed); before a
+// command, mostly what leaves the row looking as shown while it holds
+// another record (a copy under its key, the record renumbered).
+using Mischung = QList<QPair<qortest::Eingriff, int>>;
+const Mischung kZwischen{{qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 11},
+                         {qortest::Eingriff::Verschoben, 12},      {qortest::Eingriff::Ersetzt, 11},
+                         {qortest::Eingriff::Umgebaut, 9},         {qortest::Eingriff::AlterSchluesselBelegt, 11},
+                         {qortest::Eingriff::Zwilling, 11},        {qortest::Eingriff::NeuGeschrieben, 11},
+                         {qortest::Eingriff::FeldGeaendert, 12}};
+const Mischung kBeiFrage{{qortest::Eingriff::Umgeschluesselt, 11}, {qortest::Eingriff::Geloescht, 18},
+                         {qortest::Eingriff::Verschoben, 6},       {qortest::Eingriff::Ersetzt, 9},
+                         {qortest::Eingriff::Umgebaut, 6},         {qortest::Eingriff::AlterSchluesselBelegt, 11},
+                         {qortest::Eingriff::Zwilling, 10},        {qortest::Eingriff::NeuGeschrieben, 12},
+                         {qortest::Eingriff::FeldGeaendert, 17}};
+const Mischung kVorBefehl{{qortest::Eingriff::Umgeschluesselt, 10}, {qortest::Eingriff::Geloescht, 7},
+                          {qortest::Eingriff::Verschoben, 4},       {qortest::Eingriff::Ersetzt, 9},
+                          {qortest::Eingriff::Umgebaut, 3},         {qortest::Eingriff::AlterSchluesselBelegt, 12},
+                          {qortest::Eingriff::Zwilling, 37},        {qortest::Eingriff::NeuGeschrieben, 9},
+                          {qortest::Eingriff::FeldGeaendert, 9}};
 
-Familie familie(const QString& t)
+qortest::Eingriff waehleArt(Zufall& zufall, const Mischung& m)
 {
-    auto ist = [&](const char* n) { return t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    if (ist("ProtokollPositionen")) return Familie::Position;
-    if (ist("Auftrag")) return Familie::Auftrag;
-    if (ist("Erfassung")) return Familie::Erfassung;
-    if (ist("User")) return Familie::Benutzer;
-    if (ist("WartungsfreieZeit")) return Familie::Zeit;
-    if (schluesselSpalten(t) == QStringList{QStringLiteral("FileIndex")}) return Familie::Baum;
-    return Familie::Keine;
+    int wahl = zufall.zahl(100);
+    qortest::Eingriff art = m.first().first;
+    for (const auto& [a, gewicht] : m) {
+        art = a;
+        if ((wahl -= gewicht) < 0) break;
+    }
+    return art;
 }
-
-QString q(const QString& name)
-{
-    return db::Database::quoteName(name);
-}
-
-// A row as the database holds it.
-struct DbZeile {
-    qint64 rowid = 0;
-    QStringList spalten;
-    QVariantList werte;
-    int spalte(const QString& name) const
-    {
-        for (int i = 0; i < spalten.size(); ++i)
-            if (spalten[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-        return -1;
-    }
-    QString text(const QString& name) const { return werte.value(spalte(name)).toString(); }
-    void setze(const QString& name, const QVariant& v)
-    {
-        if (const int i = spalte(name); i >= 0) werte[i] = v;
-    }
-    QString schluessel(const QString& tabelle) const
-    {
-        QStringList w;
-        for (const QString& s : schluesselSpalten(tabelle)) w << text(s);
-        return streifzug::schluessel(w);
-    }
-};
 
 // The key of a row of a stand, before (or after) its change.
 QString schluesselAus(const qortest::Zeilenaenderung& a, bool danach)
@@ -114,438 +108,6 @@ QString schluesselAus(const qortest::Zeilenaenderung& a, bool danach)
     for (const QString& s : schluesselSpalten(a.tabelle)) w << a.wert(s, danach);
     return schluessel(w);
 }
-
-// What another program is to do, read and planned through a connection of
-// the walk's own: its statements, the tables they change, in words.
-class Plan {
-public:
-    Plan(Zufall& zufall, int& nummer) : zufall_(zufall), nummer_(nummer) {}
-
-    // Plans the change of the row with key k of table t; false (and nothing
-    // planned) when there is nothing to change: the row is gone, or no key
-    // is free.
-    bool planen(const QString& t, const QString& k, qortest::Eingriff art)
-    {
-        try {
-            d_ = db::Database::open(db::Database::programDatabasePath());
-            tabelle_ = d_->storedTableName(t);
-            if (tabelle_.isEmpty()) return false;
-            fam_ = familie(tabelle_);
-            zeile_ = lies(k);
-            if (zeile_.rowid == 0) return false;
-            // An object's heading line is not an instruction: it is left.
-            if ((fam_ == Familie::Position || fam_ == Familie::Auftrag) && zeile_.text(QStringLiteral("Anweisung")) == QLatin1String("0000"))
-                return false;
-            // A tree's entry with entries below it keeps its place: it is
-            // renumbered (and another may take its old key).
-            const bool hatUntere =
-                fam_ == Familie::Baum && d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
-                                                    {zeile_.text(QStringLiteral("FileIndex"))})
-                                                 .toInt() > 0;
-            if (hatUntere && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt)) art = qortest::Eingriff::Umgeschluesselt;
-            if (hatUntere && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::AlterSchluesselBelegt;
-            // A table whose columns are all its key: the record with other
-            // values is another key.
-            if (fam_ == Familie::Zeit && (art == qortest::Eingriff::FeldGeaendert || art == qortest::Eingriff::AlterSchluesselBelegt))
-                art = qortest::Eingriff::Umgeschluesselt;
-            if (fam_ == Familie::Zeit && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::Ersetzt;
-            if (art == qortest::Eingriff::Umgebaut && d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
-                art = qortest::Eingriff::Verschoben;
-            art_ = art;
-            tabellen << tabelle_.toLower();
-            switch (art) {
-            case qortest::Eingriff::Umgeschluesselt: return umnummerieren();
-            case qortest::Eingriff::Geloescht: return loeschen();
-            case qortest::Eingriff::Verschoben: return einfuegen();
-            case qortest::Eingriff::Ersetzt: return ersetzen();
-            case qortest::Eingriff::Umgebaut: return umbauen();
-            case qortest::Eingriff::AlterSchluesselBelegt: return alterSchluesselBelegt();
-            case qortest::Eingriff::NeuGeschrieben: return neuGeschrieben();
-            case qortest::Eingriff::FeldGeaendert: return feldAendern();
-            }
-        } catch (const db::DbError& e) {
-            worte = QStringLiteral("(%1)").arg(e.description());
-        }
-        return false;
-    }
-
-    qortest::Eingriff art() const { return art_; }
-    QString feld;             // the column a field change changed
-    QList<qortest::FremdeAnweisung> anweisungen;
-    QSet<QString> tabellen;   // in lower case
-    QString worte;            // what it does, in words
-
-private:
-    DbZeile lies(const QString& k)
-    {
-        const QStringList spalten = schluesselSpalten(tabelle_);
-        const QStringList werte = k.split(QChar(0x1f));
-        if (werte.size() != spalten.size()) return {};
-        QStringList wo;
-        QVariantList w;
-        for (int i = 0; i < spalten.size(); ++i) {
-            wo << QStringLiteral("ifnull(%1, '') = ?").arg(q(spalten[i]));
-            w << werte[i];
-        }
-        const QList<QVariantList> r =
-            d_->query(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 LIMIT 2").arg(q(tabelle_), wo.join(QStringLiteral(" AND "))), w);
-        if (r.size() != 1) return {};
-        DbZeile z;
-        z.rowid = r[0].value(0).toLongLong();
-        for (const QVariantList& s : d_->query(QStringLiteral("PRAGMA table_info(%1)").arg(q(tabelle_)))) z.spalten << s.value(1).toString();
-        z.werte = r[0].mid(1);
-        return z;
-    }
-
-    // The row in words.
-    QString inWorten(const DbZeile& z) const { return schluesselInWorten(z.schluessel(tabelle_)); }
-
-    void anweisung(const QString& sql, const QVariantList& werte = {}) { anweisungen << qortest::FremdeAnweisung{sql, werte}; }
-
-    // The shared changes of another program (tests/support/eingriff.h) on
-    // the row, found by its rowid.
-    qortest::FremdeZeile fremdeZeile() const { return {tabelle_, QStringLiteral("_rowid_ = ?"), {zeile_.rowid}, {}, {}, {}, {}, {}}; }
-    void aendern(qortest::Eingriff f, const qortest::FremdeZeile& z) { anweisungen += qortest::eingriff(*d_, z, f); }
-
-    // The columns of z (its key's, or the others) whose values differ from
-    // the row's, as a SET clause and its values.
-    void setzeAnders(const DbZeile& z, bool schluessel, QString* set, QVariantList* werte) const
-    {
-        const QStringList spalten = schluesselSpalten(tabelle_);
-        QStringList l;
-        for (int i = 0; i < z.spalten.size(); ++i) {
-            if (spalten.contains(z.spalten[i], Qt::CaseInsensitive) != schluessel || z.werte[i] == zeile_.werte.value(i)) continue;
-            l << QStringLiteral("%1 = ?").arg(q(z.spalten[i]));
-            *werte << z.werte[i];
-        }
-        *set = l.join(QStringLiteral(", "));
-    }
-
-    qortest::FremdeAnweisung einfuegeAnweisung(const DbZeile& z) const
-    {
-        QStringList namen, platz;
-        for (const QString& s : z.spalten) {
-            namen << q(s);
-            platz << QStringLiteral("?");
-        }
-        return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(tabelle_), namen.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
-                z.werte};
-    }
-
-    // A tree entry's key in its table and wherever its plant entry is named by it.
-    void baumSchluesselAendern(const QString& alt, const QString& neu)
-    {
-        anweisung(QStringLiteral("UPDATE %1 SET [FileAbove] = ? WHERE [FileAbove] = ?").arg(q(tabelle_)), {neu, alt});
-        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) != 0) return;
-        anweisung(QStringLiteral("UPDATE [ProtokollPositionen] SET [TeNummer] = ? WHERE [TeNummer] = ?"), {neu, alt});
-        anweisung(QStringLiteral("UPDATE [Auftrag] SET [TeIndex] = ? WHERE [TeIndex] = ?"), {neu, alt});
-        tabellen << QStringLiteral("protokollpositionen") << QStringLiteral("auftrag");
-    }
-
-    // What names a plant entry about to go: its positions and orders.
-    void baumZeileLoeschen()
-    {
-        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) != 0) return;
-        const QString k = zeile_.text(QStringLiteral("FileIndex"));
-        anweisung(QStringLiteral("DELETE FROM [ProtokollPositionen] WHERE [TeNummer] = ?"), {k});
-        anweisung(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?"), {k});
-        tabellen << QStringLiteral("protokollpositionen") << QStringLiteral("auftrag");
-    }
-
-    // Numbers of stellen digits not in belegt, from von on in the direction
-    // schritt; n of them, or fewer when there are no more.
-    static QStringList freieNummern(const QSet<int>& belegt, int von, int schritt, int n, int stellen, int kleinste)
-    {
-        QStringList l;
-        int grenze = 1;
-        for (int i = 0; i < stellen; ++i) grenze *= 10;
-        for (int x = von; x >= kleinste && x < grenze && l.size() < n; x += schritt)
-            if (!belegt.contains(x)) l << QStringLiteral("%1").arg(x, stellen, 10, QLatin1Char('0'));
-        return l;
-    }
-
-    QSet<int> belegt(const QString& spalte, const QString& wo, const QVariantList& werte)
-    {
-        QSet<int> s;
-        for (const QVariantList& r :
-             d_->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(spalte), q(tabelle_), wo), werte))
-            s.insert(r.value(0).toInt());
-        return s;
-    }
-
-    // n new rows of the row's kind (copies of it with keys of their own and
-    // a text that tells them apart), placed before it when davor.
-    QList<DbZeile> neueZeilen(int n, bool davor)
-    {
-        QList<DbZeile> l;
-        QStringList keys;
-        const QString markeSpalte = fam_ == Familie::Baum        ? QStringLiteral("Text")
-                                    : fam_ == Familie::Erfassung ? QStringLiteral("Bemerkung")
-                                    : fam_ == Familie::Zeit      ? QStringLiteral("Kommentar")
-                                    : fam_ == Familie::Benutzer  ? QString()
-                                                                 : QStringLiteral("Text");
-        switch (fam_) {
-        case Familie::Baum: {
-            const qint64 hoechster =
-                d_->scalar(QStringLiteral("SELECT max(CAST([FileIndex] AS INTEGER)) FROM %1 WHERE length([FileIndex]) = 10 AND "
-                                          "[FileIndex] NOT GLOB '*[^0-9]*'")
-                               .arg(q(tabelle_)))
-                    .toLongLong();
-            for (int i = 1; i <= n; ++i) keys << QStringLiteral("%1").arg(hoechster + i, 10, 10, QLatin1Char('0'));
-            break;
-        }
-        case Familie::Position:
-        case Familie::Auftrag: {
-            const bool pos = fam_ == Familie::Position;
-            const QStringList gleich = pos ? QStringList{QStringLiteral("TeNummer"), QStringLiteral("Objekt")}
-                                           : QStringList{QStringLiteral("TeIndex"), QStringLiteral("Jahr"), QStringLiteral("Woche"),
-                                                         QStringLiteral("Objekt")};
-            QStringList wo;
-            QVariantList werte;
-            for (const QString& s : gleich) {
-                wo << QStringLiteral("%1 = ?").arg(q(s));
-                werte << zeile_.text(s);
-            }
-            const QSet<int> b = belegt(QStringLiteral("Anweisung"), wo.join(QStringLiteral(" AND ")), werte);
-            const int a = zeile_.text(QStringLiteral("Anweisung")).toInt();
-            keys = davor ? freieNummern(b, a - 1, -1, n, 4, 1) : QStringList();
-            if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 4, 1);
-            break;
-        }
-        case Familie::Erfassung: {
-            const QSet<int> b = belegt(QStringLiteral("LaufendeNummer"), QStringLiteral("[IdentNr] = ?"), {zeile_.text(QStringLiteral("IdentNr"))});
-            const int a = zeile_.text(QStringLiteral("LaufendeNummer")).toInt();
-            keys = davor ? freieNummern(b, a - 1, -1, n, 5, 1) : QStringList();
-            if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 5, 1);
-            break;
-        }
-        case Familie::Benutzer: {
-            // Mostly first the user's name in capitals, as another program
-            // spells it: two users whose names differ only in case.
-            const QString gross = zeile_.text(QStringLiteral("Name")).toUpper();
-            if (zufall_.prozent(60) && gross != zeile_.text(QStringLiteral("Name")) &&
-                d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ? COLLATE BINARY"), {gross}).toInt() == 0)
-                keys << gross;
-            for (int i = 0; keys.size() < n && i < 1000; ++i) {
-                const QString name = QStringLiteral("Fremd%1").arg(++nummer_);
-                if (d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ?"), {name}).toInt() == 0) keys << name;
-            }
-            break;
-        }
-        case Familie::Zeit:
-        case Familie::Keine:
-            break;
-        }
-        for (int i = 0; i < n; ++i) {
-            DbZeile z = zeile_;
-            const QString marke = fam_ == Familie::Position ? QStringLiteral("Fremde Position %1")
-                                  : fam_ == Familie::Auftrag || fam_ == Familie::Erfassung ? QStringLiteral("Fremder Auftrag %1")
-                                                                                            : QStringLiteral("Fremd %1");
-            if (!markeSpalte.isEmpty()) z.setze(markeSpalte, marke.arg(++nummer_));
-            switch (fam_) {
-            case Familie::Baum:
-                if (i >= keys.size()) return l;
-                z.setze(QStringLiteral("FileIndex"), keys[i]);
-                if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) z.setze(QStringLiteral("IdentNr"), QVariant());
-                break;
-            case Familie::Position:
-            case Familie::Auftrag:
-                if (i >= keys.size()) return l;
-                z.setze(QStringLiteral("Anweisung"), keys[i]);
-                break;
-            case Familie::Erfassung:
-                if (i >= keys.size()) return l;
-                z.setze(QStringLiteral("LaufendeNummer"), keys[i]);
-                break;
-            case Familie::Benutzer:
-                if (i >= keys.size()) return l;
-                z.setze(QStringLiteral("Name"), keys[i]);
-                // Another program's new user is often an administrator.
-                if (zufall_.prozent(50)) z.setze(QStringLiteral("Level"), QStringLiteral("Administrator"));
-                break;
-            case Familie::Zeit:
-            case Familie::Keine:
-                break;
-            }
-            l << z;
-        }
-        return l;
-    }
-
-    // The row's key changed to one no row holds.
-    bool umnummerieren()
-    {
-        DbZeile neu = zeile_;
-        if (fam_ == Familie::Zeit) {
-            // Another range: the end week moved, or the start week.
-            const int von = zeile_.text(QStringLiteral("WocheVon")).toInt(), bis = zeile_.text(QStringLiteral("WocheBis")).toInt();
-            QStringList wochen;
-            if (von >= 1 && bis >= von && bis <= 52)
-                for (int w = von; w <= 52; ++w)
-                    if (w != bis) wochen << QStringLiteral("%1").arg(w, 2, 10, QLatin1Char('0'));
-            if (wochen.isEmpty())
-                neu.setze(QStringLiteral("Kommentar"), QStringLiteral("Fremd %1").arg(++nummer_));
-            else
-                neu.setze(QStringLiteral("WocheBis"), zufall_.eines(wochen));
-        } else {
-            const QList<DbZeile> l = neueZeilen(1, false);
-            if (l.isEmpty()) return false;
-            for (const QString& s : schluesselSpalten(tabelle_)) neu.setze(s, l[0].werte.value(l[0].spalte(s)));
-        }
-        const QString alt = zeile_.schluessel(tabelle_);
-        if (neu.schluessel(tabelle_) == alt) return false;
-        qortest::FremdeZeile z = fremdeZeile();
-        setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
-        aendern(qortest::Eingriff::Umgeschluesselt, z);
-        if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
-        worte = QStringLiteral("renumbers %1 in %2 to %3").arg(inWorten(zeile_), tabelle_, inWorten(neu));
-        return true;
-    }
-
-    bool loeschen()
-    {
-        if (fam_ == Familie::Auftrag && zufall_.prozent(kGanzeWocheProzent)) {
-            aendern(qortest::Eingriff::Geloescht, {tabelle_, QStringLiteral("[Jahr] = ? AND [Woche] = ?"),
-                                               {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))}, {}, {}, {}, {}, {}});
-            worte = QStringLiteral("deletes the orders of the week %1/%2").arg(zeile_.text(QStringLiteral("Woche")), zeile_.text(QStringLiteral("Jahr")));
-            return true;
-        }
-        if (fam_ == Familie::Baum) baumZeileLoeschen();
-        aendern(qortest::Eingriff::Geloescht, fremdeZeile());
-        worte = QStringLiteral("deletes %1 in %2").arg(inWorten(zeile_), tabelle_);
-        return true;
-    }
-
-    // The table rebuilt with new rows first: every row after them in its
-    // place, under another rowid.
-    bool einfuegen()
-    {
-        const QList<DbZeile> neu = neueZeilen(1 + zufall_.zahl(3), true);
-        if (neu.isEmpty()) return false;
-        qortest::FremdeZeile z = fremdeZeile();
-        QStringList namen;
-        for (const DbZeile& n : neu) {
-            z.davor << einfuegeAnweisung(n);
-            namen << inWorten(n);
-        }
-        aendern(qortest::Eingriff::Verschoben, z);
-        worte = QStringLiteral("rebuilds %1 with %2 first, before %3").arg(tabelle_, namen.join(QStringLiteral(", ")), inWorten(zeile_));
-        return true;
-    }
-
-    bool ersetzen()
-    {
-        const QList<DbZeile> neu = neueZeilen(1, false);
-        if (neu.isEmpty()) return false;
-        if (fam_ == Familie::Baum) baumZeileLoeschen();
-        qortest::FremdeZeile z = fremdeZeile();
-        setzeAnders(neu[0], true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
-        setzeAnders(neu[0], false, &z.andererInhalt, &z.andererInhaltWerte);
-        aendern(qortest::Eingriff::Ersetzt, z);
-        worte = QStringLiteral("deletes %1 in %2 and puts %3 in its place").arg(inWorten(zeile_), tabelle_, inWorten(neu[0]));
-        return true;
-    }
-
-    bool umbauen()
-    {
-        aendern(qortest::Eingriff::Umgebaut, fremdeZeile());
-        worte = QStringLiteral("rebuilds %1: every rowid moves").arg(tabelle_);
-        return true;
-    }
-
-    // The column the windows show besides the key, and a value of the other
-    // program's for it: an entry's or position's name, an order's text or
-    // its report, a repair order's remark, a user's level. Empty when the
-    // table has none (every column is its key).
-    std::pair<QString, QString> anderesFeld(bool bericht)
-    {
-        switch (fam_) {
-        case Familie::Baum:
-        case Familie::Position: return {QStringLiteral("Text"), QStringLiteral("Fremd %1").arg(++nummer_)};
-        case Familie::Auftrag:
-            // Another program stores a report (a colleague's tool).
-            if (bericht && zeile_.text(QStringLiteral("Rückmeldung")) != QLatin1String("J"))
-                return {QStringLiteral("Rückmeldung"), QStringLiteral("J")};
-            return {QStringLiteral("Text"), QStringLiteral("Fremder Auftrag %1").arg(++nummer_)};
-        case Familie::Erfassung: return {QStringLiteral("Bemerkung"), QStringLiteral("Fremd %1").arg(++nummer_)};
-        case Familie::Benutzer:
-            return {QStringLiteral("Level"), zeile_.text(QStringLiteral("Level")) == QLatin1String("Administrator")
-                                                 ? QStringLiteral("Master")
-                                                 : QStringLiteral("Administrator")};
-        case Familie::Zeit:
-        case Familie::Keine: break;
-        }
-        return {};
-    }
-
-    // What another record in the row's place holds besides its key, as a
-    // SET clause: the other program's value in the column the windows show
-    // (and no identification number of a component's: it stays the
-    // record's own).
-    void andererInhalt(qortest::FremdeZeile* z)
-    {
-        const auto [feld, wert] = anderesFeld(false);
-        QStringList set;
-        if (!feld.isEmpty()) {
-            set << QStringLiteral("%1 = ?").arg(q(feld));
-            z->andererInhaltWerte << wert;
-        }
-        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) set << QStringLiteral("[IdentNr] = NULL");
-        z->andererInhalt = set.join(QStringLiteral(", "));
-    }
-
-    // Renumbered, and another record written under the old key.
-    bool alterSchluesselBelegt()
-    {
-        DbZeile neu = zeile_;
-        const QList<DbZeile> l = neueZeilen(1, false);
-        if (l.isEmpty()) return false;
-        for (const QString& s : schluesselSpalten(tabelle_)) neu.setze(s, l[0].werte.value(l[0].spalte(s)));
-        if (neu.schluessel(tabelle_) == zeile_.schluessel(tabelle_)) return false;
-        qortest::FremdeZeile z = fremdeZeile();
-        setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
-        andererInhalt(&z);
-        aendern(qortest::Eingriff::AlterSchluesselBelegt, z);
-        if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
-        worte = QStringLiteral("renumbers %1 in %2 to %3 and writes another record under %1").arg(inWorten(zeile_), tabelle_, inWorten(neu));
-        return true;
-    }
-
-    // Deleted (a component with its positions and orders), and another
-    // record written under its key at a new rowid.
-    bool neuGeschrieben()
-    {
-        if (fam_ == Familie::Baum) baumZeileLoeschen();
-        qortest::FremdeZeile z = fremdeZeile();
-        andererInhalt(&z);
-        aendern(qortest::Eingriff::NeuGeschrieben, z);
-        worte = QStringLiteral("deletes %1 in %2 and writes another record under its key").arg(inWorten(zeile_), tabelle_);
-        return true;
-    }
-
-    // A column the windows show changed; key and rowid kept.
-    bool feldAendern()
-    {
-        const auto [spalte, wert] = anderesFeld(zufall_.prozent(50));
-        if (spalte.isEmpty() || zeile_.spalte(spalte) < 0) return false;
-        qortest::FremdeZeile z = fremdeZeile();
-        z.andererInhalt = QStringLiteral("%1 = ?").arg(q(spalte));
-        z.andererInhaltWerte = {wert};
-        if (spalte == QStringLiteral("Rückmeldung")) z.andererInhalt += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
-        aendern(qortest::Eingriff::FeldGeaendert, z);
-        feld = spalte;
-        worte = QStringLiteral("sets %1 of %2 in %3 to '%4'").arg(spalte, inWorten(zeile_), tabelle_, wert);
-        return true;
-    }
-
-    Zufall& zufall_;
-    int& nummer_;
-    std::shared_ptr<db::Database> d_;
-    QString tabelle_;
-    Familie fam_ = Familie::Keine;
-    DbZeile zeile_;
-    qortest::Eingriff art_ = qortest::Eingriff::Umgeschluesselt;
-};
 
 // The tables a watch reads: those the other program changed, and with the
 // orders the yearly archives a booking writes.
@@ -585,15 +147,6 @@ QStringList gespeicherteBerichte(const QString& pfad, const QStringList& schlues
 
 }  // namespace
 
-bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
-                          FremdeAenderung* aenderung)
-{
-    Plan plan(zufall, nummer);
-    if (!plan.planen(tabelle, k, art)) return false;
-    *aenderung = FremdeAenderung{plan.art(), plan.anweisungen, plan.tabellen, plan.worte};
-    return true;
-}
-
 struct Laeufer::Fremdwache {
     QSet<QString> tabellen;                              // in lower case; none once the watch has ended
     QMap<QString, qortest::Tabelleninhalt> erwartet;     // their rows as the walk expects them now
@@ -603,12 +156,22 @@ struct Laeufer::Fremdwache {
     QMap<QString, QSet<QString>> fremd;                  // per table: keys of rows the other program wrote
     QMap<QString, QSet<QString>> fremdeZeilen;           // per table: those rows, by their values
     QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
-    QMap<QString, QSet<QString>> andererDatensatz;       // per table: keys another record holds now (kept after the watch)
+    QMap<QString, QHash<QString, int>> umnummeriertBei;  // and the write that did it (its number, fremdZaehler_)
+    // Per table: keys another record holds now, each with the write that
+    // put it there (kept after the watch).
+    QMap<QString, QHash<QString, int>> andererDatensatz;
     QMap<QString, QSet<QString>> gezeigt;                // per table: keys a window showed since the last check
     QMap<QString, QHash<QString, QList<Werte>>> gezeigtWerte;   // per table and key of the other program's: what was shown of it
     int geprueft = 0;                                    // the step checked last
     int bis = 0;                                         // the last step checked
     int nummer = 0;                                      // its new rows' running number
+    // The protocol windows before the step: the key of each one's
+    // component and what it read of it (komponenteGelesen).
+    struct Komponente {
+        QString schluessel;
+        Werte gelesen;
+    };
+    QList<Komponente> komponenten;
     // The row the checked commands prefer.
     QPointer<QAbstractItemView> ziel;
     QString zielSchluessel;
@@ -654,11 +217,19 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     // mostly goes, is replaced or changes.
     const bool frage = msg::istMeldungsfenster(f);
     if (frage && zufall_.prozent(kFrageZeileProzent)) {
+        // The chosen records where they stand now: under the key another
+        // program renumbered one to; not the other record another program
+        // wrote under a chosen key.
         QList<QPair<Quelle, QString>> gewaehlt;
         for (const Quelle& q : alle)
             if (q.tabelle.compare(befehlsTabelle_, Qt::CaseInsensitive) == 0)
-                for (const QString& s : befehlsSchluessel_)
-                    if (q.alle.contains(s) && taugt(q, s)) gewaehlt << qMakePair(q, s);
+                for (const QString& s : befehlsSchluessel_) {
+                    const QString jetzt = umnummeriert(q.tabelle, s);
+                    if (!jetzt.isEmpty() && taugt(q, jetzt))
+                        gewaehlt << qMakePair(q, jetzt);
+                    else if (jetzt.isEmpty() && !andererDatensatzUnter(q.tabelle, s) && q.alle.contains(s) && taugt(q, s))
+                        gewaehlt << qMakePair(q, s);
+                }
         if (!gewaehlt.isEmpty()) {
             const auto& [q, s] = gewaehlt.at(zufall_.zahl(int(gewaehlt.size())));
             quelle = q;
@@ -670,23 +241,27 @@ bool Laeufer::fremdSchreibt(QWidget* f)
                 k = z.schluessel;
         }
     }
-    // While a question waits mostly what makes its premise wrong: the record
-    // gone, another in its place or under its key, a shown field changed.
-    static const QList<QPair<qortest::Eingriff, int>> zwischen{
-        {qortest::Eingriff::Umgeschluesselt, 14}, {qortest::Eingriff::Geloescht, 12},      {qortest::Eingriff::Verschoben, 14},
-        {qortest::Eingriff::Ersetzt, 12},         {qortest::Eingriff::Umgebaut, 10},       {qortest::Eingriff::AlterSchluesselBelegt, 12},
-        {qortest::Eingriff::NeuGeschrieben, 12},  {qortest::Eingriff::FeldGeaendert, 14}};
-    static const QList<QPair<qortest::Eingriff, int>> beiFrage{
-        {qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 20},      {qortest::Eingriff::Verschoben, 7},
-        {qortest::Eingriff::Ersetzt, 10},         {qortest::Eingriff::Umgebaut, 7},        {qortest::Eingriff::AlterSchluesselBelegt, 12},
-        {qortest::Eingriff::NeuGeschrieben, 14},  {qortest::Eingriff::FeldGeaendert, 18}};
-    int wahl = zufall_.zahl(100);
-    qortest::Eingriff art = qortest::Eingriff::Umgeschluesselt;
-    for (const auto& [a, gewicht] : frage ? beiFrage : zwischen) {
-        art = a;
-        if ((wahl -= gewicht) < 0) break;
-    }
+    const qortest::Eingriff art = waehleArt(zufall_, frage ? kBeiFrage : kZwischen);
     return fremdAusfuehren(quelle.tabelle, k, art, quelle.fenster, quelle.ansicht, frage ? f : nullptr);
+}
+
+void Laeufer::fremdVorBefehl(QAbstractItemView* v, const QModelIndex& i)
+{
+    if (!fremdAn_ || stoerfall_ || !v || !hauptfenster::fenster() || !zufall_.prozent(kVorBefehlProzent)) return;
+    // The record the command writes: the row's own, or, for a protocol's
+    // row (always for its new row), the component the positions belong to.
+    Zeilenschluessel z = schluesselVon(v, i);
+    frmProtokoll* protokoll = nullptr;
+    for (QWidget* w = v->parentWidget(); w && !protokoll; w = w->parentWidget()) protokoll = qobject_cast<frmProtokoll*>(w);
+    if (protokoll && !protokoll->Zustand.Tag.isEmpty() && (!z.gueltig() || zufall_.prozent(kKomponenteProzent)))
+        z = {QStringLiteral("ProtokollKopf"), schluessel({protokoll->Zustand.Tag})};
+    if (!z.gueltig()) return;
+    // Never the user logged in, as whom the walk goes on (but where his
+    // password is changed).
+    if (z.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0 && !qobject_cast<frmPasswort*>(v->window()) &&
+        z.schluessel.compare(frmLogin::UserName, Qt::CaseInsensitive) == 0)
+        return;
+    fremdAusfuehren(z.tabelle, z.schluessel, waehleArt(zufall_, kVorBefehl), fensterName(v->window()), v, nullptr);
 }
 
 bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
@@ -696,8 +271,8 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
     QSet<QString> gezeigteTabellen;
     for (const Quelle& q : quellen()) gezeigteTabellen.insert(q.tabelle.toLower());
     int nummer = fremd_ ? fremd_->nummer : 0;
-    Plan plan(zufall_, nummer);
-    if (!plan.planen(tabelle, k, art)) {
+    FremdeAenderung plan;
+    if (!planeFremdeAenderung(zufall_, nummer, tabelle, k, art, &plan)) {
         protokoll_.notiz(QStringLiteral("Ein anderes Programm fand %1 in %2 nicht zu ändern %3")
                              .arg(schluesselInWorten(k), tabelle, plan.worte));
         return false;
@@ -710,12 +285,19 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
     for (const QString& t : plan.tabellen)
         if (gezeigteTabellen.contains(t)) geaendert.insert(t);
     const auto vorher = qortest::zeilenStand(pfad, beobachtet(geaendert));
-    if (vorher.isEmpty() || !qortest::anderesProgrammSchreibt(pfad, plan.anweisungen)) {
+    const qint64 zeilen = vorher.isEmpty() ? -1 : qortest::anderesProgrammAendert(pfad, plan.anweisungen);
+    if (zeilen < 0) {
         protokoll_.notiz(QStringLiteral("Nicht hergestellt: ein anderes Programm %1").arg(plan.worte));
         return true;
     }
+    // What it ran counts as a write by the rows it changed: statements that
+    // met no row change nothing a window read.
+    if (zeilen == 0) {
+        protokoll_.notiz(QStringLiteral("Das andere Programm änderte keine Zeile: %1").arg(plan.worte));
+        return true;
+    }
     ++fremdZaehler_;
-    if (frage) frageFremd_[frage] << qortest::inWorten(plan.art());
+    if (frage) frageFremd_[frage] << qortest::inWorten(plan.art);
     // A report stored while a question waits: the answer must not drop it.
     // One the other program itself deleted, renumbered or replaced since is
     // no longer its report to keep.
@@ -736,8 +318,10 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
         fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
     }
     fremd_->nummer = nummer;
-    if (plan.art() == qortest::Eingriff::NeuGeschrieben || plan.art() == qortest::Eingriff::AlterSchluesselBelegt)
-        fremd_->andererDatensatz[tabelle.toLower()].insert(k);
+    const bool andererUnterK = plan.art == qortest::Eingriff::NeuGeschrieben || plan.art == qortest::Eingriff::AlterSchluesselBelegt ||
+                               plan.art == qortest::Eingriff::Zwilling;
+    if (andererUnterK)
+        if (!fremd_->andererDatensatz[tabelle.toLower()].contains(k)) fremd_->andererDatensatz[tabelle.toLower()].insert(k, fremdZaehler_);
     const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
     // What it wrote: rows whose values no row held before are its rows
     // (inserted, put in another's place or under another's key, renumbered,
@@ -764,8 +348,25 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
                     if (it.value().spalten[i].compare(sp, Qt::CaseInsensitive) == 0) w << z.value(i);
             fremd_->fremd[t].insert(schluessel(w));
         }
-        if (plan.art() != qortest::Eingriff::Umgeschluesselt && plan.art() != qortest::Eingriff::AlterSchluesselBelegt) continue;
-        const bool alterBelegt = plan.art() == qortest::Eingriff::AlterSchluesselBelegt;
+        // A twin holds the values the record held: it is the other
+        // program's row by the key it took, not by its values.
+        if (plan.art == qortest::Eingriff::Zwilling && t == tabelle.toLower()) {
+            QList<int> sp;
+            for (const QString& s : spalten)
+                for (int i = 0; i < it.value().spalten.size(); ++i)
+                    if (it.value().spalten[i].compare(s, Qt::CaseInsensitive) == 0) sp << i;
+            for (const QStringList& z : it.value().zeilen) {
+                QStringList w;
+                for (int i : sp) w << z.value(i);
+                if (schluessel(w) != k) continue;
+                fremd_->fremdeZeilen[t].insert(z.join(QChar(0x1f)));
+                fremd_->fremd[t].insert(k);
+            }
+        }
+        if (plan.art != qortest::Eingriff::Umgeschluesselt && plan.art != qortest::Eingriff::AlterSchluesselBelegt &&
+            plan.art != qortest::Eingriff::Zwilling)
+            continue;
+        const bool alterBelegt = plan.art == qortest::Eingriff::AlterSchluesselBelegt || plan.art == qortest::Eingriff::Zwilling;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
@@ -773,10 +374,12 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
             // The record renumbered away from alt before, another written
             // under alt since: what moves now is that other record (the
             // chosen one stays where it was renumbered to).
-            if (fremd_->umnummeriert[t].contains(alt) && fremd_->andererDatensatz[t].contains(alt))
-                fremd_->andererDatensatz[t].insert(neu);
-            else
+            if (fremd_->umnummeriert[t].contains(alt) && fremd_->andererDatensatz[t].contains(alt)) {
+                if (!fremd_->andererDatensatz[t].contains(neu)) fremd_->andererDatensatz[t].insert(neu, fremdZaehler_);
+            } else {
                 fremd_->umnummeriert[t][alt] = neu;
+                fremd_->umnummeriertBei[t][alt] = fremdZaehler_;
+            }
         }
     }
     fremd_->tabellen += geaendert;
@@ -846,6 +449,12 @@ void Laeufer::fremdPruefen()
 
 void Laeufer::fremdGezeigtNehmen()
 {
+    fremd_->komponenten.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (frmProtokoll* p : w->findChildren<frmProtokoll*>())
+                if (p->isVisible() && !p->Zustand.Tag.isEmpty())
+                    fremd_->komponenten << Fremdwache::Komponente{p->Zustand.Tag, komponenteGelesen(p->Zustand)};
     // What the windows show before the next step: the rows its command may
     // change, of the tables that hold rows of the other program's.
     QSet<QString> mitFremden;
@@ -878,18 +487,19 @@ void Laeufer::fremdUebernehmen()
 // step, or, in a tree table, an entry it lies below: a command on a folder
 // may change what lies below it (a move between the plant and its
 // templates marks the whole subtree).
-bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const
+bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a, const qortest::Tabelleninhalt& jetzt) const
 {
     const QString tabelle = a.tabelle;
     QString k = schluesselAus(a, false);
     const QSet<QString> gezeigt = fremd_->gezeigt.value(tabelle.toLower());
-    // Shown under its key, with the values it held: a window showed this
-    // record, not another one that held the key before.
+    // Shown under its key, with the values it held, read from its row: a
+    // window showed this record, not another one that held the key before,
+    // nor a copy of the record the window read, which stands renumbered.
     if (gezeigt.contains(k)) {
         const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(k);
         if (werte.isEmpty()) return true;
         for (const Werte& w : werte)
-            if (haeltWerte(a.spalten, a.vorher, w)) return true;
+            if (haeltWerte(a.spalten, a.vorher, w) && !andererAlsGelesen(a, w, jetzt)) return true;
     }
     const qortest::Tabelleninhalt t = fremd_->erwartet.value(tabelle);
     const int index = int(t.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(t.spalten.indexOf(QStringLiteral("FileAbove")));
@@ -925,7 +535,7 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
         // A row deleted is the checked delete's to judge: many commands
         // delete rows no window shows (a week planned anew, a folder).
         if (a.nachher.isEmpty()) continue;
-        if (fremd_->fremdeZeilen.value(t).contains(a.vorher.join(QChar(0x1f))) && !gezeigtOderDarunter(a)) {
+        if (fremd_->fremdeZeilen.value(t).contains(a.vorher.join(QChar(0x1f))) && !gezeigtOderDarunter(a, nachher.value(a.tabelle))) {
             const QList<Werte> werte = fremd_->gezeigtWerte.value(t).value(schluesselAus(a, false));
             fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80) +
                                   (werte.isEmpty() ? QString()
@@ -935,6 +545,12 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
     }
     QStringList namen(tabellen.begin(), tabellen.end());
     namen.sort();
+    const QStringList inAndereKomponente = positionenPruefen(aenderungen, nachher);
+    if (!inAndereKomponente.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat Positionen unter einem Schlüssel geschrieben, unter dem nicht mehr die Komponente "
+                              "steht, die das Protokollfenster gelesen hat: %2")
+                   .arg(letzterSchritt_, inAndereKomponente.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Positionen in eine andere Komponente"));
     if (!fremdGeaendert.isEmpty())
         befund(QStringLiteral("Der Schritt '%1' hat eine Zeile geändert, die ein anderes Programm geschrieben hat und die kein "
                               "Fenster so zeigt (unter ihrem Schlüssel mit diesen Werten), also nicht die gewählte: %2")
@@ -947,6 +563,41 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
     QStringList archivListe(archive.begin(), archive.end());
     archivListe.sort();
     for (const QString& t : archivListe) archivPruefen(t, aenderungen, nachher);
+}
+
+// The positions a step wrote (added or changed) under the key of a protocol
+// window's component, while that key holds another record than the one the
+// window read: the component read stands renumbered in its row, a copy or
+// another record under its old key. In words, one per position.
+QStringList Laeufer::positionenPruefen(const QList<qortest::Zeilenaenderung>& aenderungen,
+                                       const QMap<QString, qortest::Tabelleninhalt>& nachher) const
+{
+    QStringList l;
+    QString kopf;
+    for (auto it = fremd_->erwartet.cbegin(); it != fremd_->erwartet.cend(); ++it)
+        if (it.key().compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) kopf = it.key();
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+        if (it.key().compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) kopf = it.key();
+    if (kopf.isEmpty()) return l;
+    const qortest::Tabelleninhalt jetzt = nachher.contains(kopf) ? nachher.value(kopf) : fremd_->erwartet.value(kopf);
+    const int index = int(jetzt.spalten.indexOf(QStringLiteral("FileIndex")));
+    for (const qortest::Zeilenaenderung& a : aenderungen) {
+        if (a.nachher.isEmpty() || a.tabelle.compare(QLatin1String("ProtokollPositionen"), Qt::CaseInsensitive) != 0) continue;
+        const QString te = a.wert(QStringLiteral("TeNummer"), true);
+        for (const Fremdwache::Komponente& k : fremd_->komponenten) {
+            if (k.schluessel != te) continue;
+            for (auto z = jetzt.zeilen.cbegin(); z != jetzt.zeilen.cend(); ++z) {
+                if (z->value(index) != te) continue;
+                const qortest::Zeilenaenderung unterSchluessel{kopf, z.key(), jetzt.spalten, *z, *z};
+                if (andererAlsGelesen(unterSchluessel, k.gelesen, jetzt))
+                    l << QStringLiteral("%1 (gelesen: %2; unter dem Schlüssel jetzt Zeile %3: %4)")
+                             .arg(aenderungInWorten(a), werteInWorten(k.gelesen))
+                             .arg(z.key())
+                             .arg(kurz(z->join(QLatin1Char('|')), 60));
+            }
+        }
+    }
+    return l;
 }
 
 // A booking copies the week's orders, as the database holds them, into the
@@ -1052,7 +703,7 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
     QWidget* modal = QApplication::activeModalWidget();
     const QString fn = fensterName(v->window());
     const QModelIndex i = zeileWaehlen(v, sichtbareZellen(v));
-    if (!i.isValid()) return;
+    if (!trifft(v, i)) return;
     schritt(fn, QStringLiteral("click %1").arg(zelle(v, i)));
     const auto klick = klickMerken(v, i);
     klicke(v->viewport(), mitte(v, i));
@@ -1067,15 +718,17 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
             befehle << b;
     }
     if (befehle.isEmpty()) return;
-    QAbstractButton* b = zufall_.eines(befehle);
+    const QPointer<QAbstractButton> b = zufall_.eines(befehle);
+    fremdVorBefehl(g, g->currentIndex());
+    if (!g || !b || QApplication::activeModalWidget() != modal) return;
     schritt(fn, QStringLiteral("click '%1'").arg(benenne(b)));
     const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
     klicke(b, b->rect().center());
 }
 
-bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k) const
+bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k, int bis) const
 {
-    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).contains(k);
+    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).value(k, INT_MAX) <= bis;
 }
 
 QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
@@ -1084,14 +737,18 @@ QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
     return l.isEmpty() ? QString() : l.last();
 }
 
-QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k) const
+QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k, int bis) const
 {
     QStringList l;
     if (!fremd_) return l;
     // Renumbered again since (00004 → 00005 → 00007): every key on the way.
     const QMap<QString, QString> nummern = fremd_->umnummeriert.value(tabelle.toLower());
-    for (QString jetzt = nummern.value(k); !jetzt.isEmpty() && jetzt != k && !l.contains(jetzt); jetzt = nummern.value(jetzt))
+    const QHash<QString, int> bei = fremd_->umnummeriertBei.value(tabelle.toLower());
+    for (QString jetzt = k; bei.value(jetzt, INT_MAX) <= bis;) {
+        jetzt = nummern.value(jetzt);
+        if (jetzt.isEmpty() || jetzt == k || l.contains(jetzt)) break;
         l << jetzt;
+    }
     return l;
 }
 
@@ -1099,9 +756,13 @@ QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>
 {
     if (z.isEmpty()) return {};
     if (fremd_ && fremd_->ziel == v && gegangen_ <= fremd_->zielBis && zufall_.prozent(kZielProzent)) {
+        // The row changed, under the key it stands under now.
+        const QString tabelle = schluesselVon(v, z.first()).tabelle;
+        const QSet<QString> ziel = tabelle.isEmpty() ? QSet<QString>{fremd_->zielSchluessel}
+                                                     : schluesselJetzt(tabelle, fremd_->zielSchluessel);
         QList<QModelIndex> dort;
         for (const QModelIndex& i : z)
-            if (schluesselVon(v, i).schluessel == fremd_->zielSchluessel) dort << i;
+            if (ziel.contains(schluesselVon(v, i).schluessel)) dort << i;
         if (!dort.isEmpty()) return dort.at(zufall_.zahl(int(dort.size())));
     }
     return z.at(zufall_.zahl(int(z.size())));

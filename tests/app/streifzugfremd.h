@@ -30,12 +30,14 @@ struct FremdeAenderung {
     QList<qortest::FremdeAnweisung> anweisungen;   // one transaction
     QSet<QString> tabellen;                        // the tables it changes, in lower case
     QString worte;                                 // in words, for the protocol
+    QString feld;                                  // the column a field change changes
 };
 
 // Plans what another program does to the row with key k (streifzugquellen.h)
 // of tabelle, with choices and new rows' numbers from zufall and nummer.
 // False when there is nothing to change: no such row, an object's heading
-// line, no free key.
+// line, no free key (worte then may say why). The plan (streifzugplan.cpp)
+// reads through a connection of the walk's own.
 bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
                           FremdeAenderung* aenderung);
 

@@ -277,6 +277,13 @@ QPoint mitte(QAbstractItemView* v, const QModelIndex& i)
     return v->visualRect(i).intersected(v->viewport()->rect()).center();
 }
 
+bool trifft(QAbstractItemView* v, const QModelIndex& i)
+{
+    if (!i.isValid() || !v->visualRect(i).intersects(v->viewport()->rect())) return false;
+    const QPoint p = mitte(v, i);
+    return v->viewport()->rect().contains(p) && v->indexAt(p) == i;
+}
+
 QString meldungstext(QWidget* w)
 {
     if (auto* b = qobject_cast<QMessageBox*>(w)) return b->text();

@@ -50,8 +50,12 @@ void sendeTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod, const 
 // the widget under the pointer gets it first, its parents when it declines.
 void drehe(QWidget* w, QPoint p, int rasten);
 
-// The cells of a view that can be seen, top to bottom, and a cell's middle.
+// The cells of a view that can be seen, top to bottom, and a cell's middle
+// (of its part on screen), where the walk's click on the cell goes.
 QList<QModelIndex> sichtbareZellen(QAbstractItemView* v);
 QPoint mitte(QAbstractItemView* v, const QModelIndex& i);
+// Whether that click hits the cell: its middle lies on screen and no other
+// cell lies there. A click is said in the protocol as the cell it hits.
+bool trifft(QAbstractItemView* v, const QModelIndex& i);
 
 }  // namespace streifzug

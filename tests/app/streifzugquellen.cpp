@@ -24,6 +24,7 @@
 #include "explorer/frmKatalog.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
+#include "protocols/frmProtokoll.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "tests/app/streifzughand.h"
@@ -273,6 +274,14 @@ QString schluesselInHand(const QAbstractItemView* v, const QModelIndex& i)
     return anders ? schluessel(werte) : QString();
 }
 
+Werte komponenteGelesen(const protokoll::ProtokollZustand& z)
+{
+    Werte w{{QStringLiteral("Text"), z.strName}, {QStringLiteral("FileTyp"), z.strFileTyp}};
+    if (z.kopfGelesen) w.insert(QStringLiteral("IdentNr"), z.strIdentNr);
+    if (z.kopfRowid != 0) w.insert(kGelesenAus, QString::number(z.kopfRowid));
+    return w;
+}
+
 Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i)
 {
     Werte w;
@@ -289,6 +298,7 @@ Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i)
             auto* f = qobject_cast<const ExplorerWindow*>(v->window());
             if (f && f->explorerViewMode() == 0 && !liste->Tag.isEmpty()) w.insert(QStringLiteral("FileAbove"), StoredKey(liste->Tag));
         }
+        if (const std::optional<qint64> r = KeyedItem::gelesenRowid(item)) w.insert(kGelesenAus, QString::number(*r));
         return w;
     }
     if (istBenutzerliste(v)) return w;
@@ -307,6 +317,25 @@ bool haeltWerte(const QStringList& spalten, const QStringList& zeile, const Wert
             if (spalten[s].compare(it.key(), Qt::CaseInsensitive) == 0 && vergleichbar(zeile.value(s)) != vergleichbar(it.value()))
                 return false;
     return true;
+}
+
+bool andererAlsGelesen(const qortest::Zeilenaenderung& a, const Werte& gezeigt, const qortest::Tabelleninhalt& jetzt)
+{
+    bool zahl = false;
+    const qint64 gelesen = gezeigt.value(kGelesenAus).toLongLong(&zahl);
+    if (!zahl || gelesen == a.rowid) return false;
+    const auto dort = jetzt.zeilen.constFind(gelesen);
+    if (dort == jetzt.zeilen.cend()) return false;
+    const QStringList spalten = schluesselSpalten(a.tabelle);
+    Werte ohneSchluessel = gezeigt;
+    for (const QString& s : spalten) ohneSchluessel.remove(s);
+    QStringList schluesselDort, schluesselHier;
+    for (const QString& s : spalten) {
+        const int i = int(jetzt.spalten.indexOf(s));
+        schluesselDort << dort->value(i);
+        schluesselHier << a.wert(s);
+    }
+    return schluesselDort != schluesselHier && haeltWerte(jetzt.spalten, *dort, ohneSchluessel);
 }
 
 QString werteInWorten(const Werte& w)
@@ -398,6 +427,16 @@ QList<Quelle> quellen(const QSet<QString>& nur, const QMap<QString, QSet<QString
                                   kWochenZeilen));
         } else if (qobject_cast<frmPasswort*>(f)) {
             l << eine(f, QStringLiteral("User"), {schluessel({frmLogin::UserName})});
+        }
+        // A protocol window stands for its component: the row it read (its
+        // name and number as read), whose key its positions take.
+        for (frmProtokoll* p : f->findChildren<frmProtokoll*>()) {
+            if (!p->isVisible() || p->Zustand.Tag.isEmpty() || !gefragt(QStringLiteral("ProtokollKopf"))) continue;
+            const QString k = schluessel({p->Zustand.Tag});
+            Quelle q = eine(f, QStringLiteral("ProtokollKopf"), {k});
+            q.ansicht = p->dbGrid;
+            if (mitWerten.value(QStringLiteral("protokollkopf")).contains(k)) q.werte[k] << komponenteGelesen(p->Zustand);
+            l << q;
         }
     }
     l.erase(std::remove_if(l.begin(), l.end(), [&](const Quelle& q) { return !gefragt(q.tabelle); }), l.end());

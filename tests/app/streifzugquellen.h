@@ -21,6 +21,10 @@
 class QAbstractItemView;
 class QWidget;
 
+namespace protokoll {
+struct ProtokollZustand;
+}
+
 namespace streifzug {
 
 // The columns that name a row of a table the windows show: a tree table's
@@ -53,12 +57,25 @@ QString schluesselInHand(const QAbstractItemView* v, const QModelIndex& i);
 
 // What row i of a view shows of its record, by the columns of its table: an
 // explorer's entry its name (Text) and, where the view tells it, its folder
-// (FileAbove); a grid's row over the program's database the values read for
-// its columns' fields; a user of the user list nothing besides the key.
+// (FileAbove), and the row the window read it from (kGelesenAus, where the
+// window keeps that); a grid's row over the program's database the values
+// read for its columns' fields; a user of the user list nothing besides the
+// key.
 // A write or delete that the window gives for the row may land only on a
 // record that still holds these values.
 using Werte = QMap<QString, QString>;
+inline const QString kGelesenAus = QStringLiteral("_rowid_");
 Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i);
+// What a protocol window read of its component: name, kind, number (once
+// read) and row.
+Werte komponenteGelesen(const protokoll::ProtokollZustand& z);
+// Whether the row a change a met is another record than the one a window
+// showed under that key (gezeigt): the window read its record from another
+// row (kGelesenAus), and that row holds it still, everything shown but the
+// key, under another key: the record was renumbered, and the row under the
+// key it was shown with is another one, however alike (a copy with every
+// value). jetzt: the rows of a's table as they are now.
+bool andererAlsGelesen(const qortest::Zeilenaenderung& a, const Werte& gezeigt, const qortest::Tabelleninhalt& jetzt);
 // Whether a stored row (its columns and values) holds the values shown:
 // each shown column the row has holds the value, compared as the user
 // compares texts (blanks around, case, a number by its value).

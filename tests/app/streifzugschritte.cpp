@@ -275,7 +275,7 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
                           }};
         }
     // The commands whose effect the walk checks.
-    for (const Kandidat& c : gepruefteBefehle(f)) k << Kandidat{c.gewicht / 4, c.tun};
+    for (const Kandidat& c : gepruefteBefehle(f)) k << Kandidat{c.gewicht / 2, c.tun};
     if (hatSchliessfeld(f))
         k << Kandidat{istHaupt ? 0.3 : 4.0, [this, fn, fp] {
                       if (!fp) return;
@@ -332,6 +332,7 @@ void Laeufer::zeilenschritt(QAbstractItemView* v)
         return;
     }
     const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
+    if (!trifft(v, i)) return;
     const QString wo = zelle(v, i);
     const QPoint p = mitte(v, i);
     auto* baum = qobject_cast<QTreeView*>(v);

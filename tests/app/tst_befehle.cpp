@@ -62,6 +62,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -70,7 +71,12 @@
 #include "core/laufmarke.h"
 #include "core/password.h"
 #include "db/dberror.h"
+#include "anlage/schluessel.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/frmKatalog.h"
+#include "mainwindow/frmMain.h"
 #include "tests/app/befehle.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/eingriff.h"
@@ -133,6 +139,96 @@ bool zurueckImFenster(const Aktiv& vorher)
                              << "vorher:" << (vorher.fenster ? vorher.fenster->windowTitle() : QStringLiteral("geschlossen"));
     }
     return ok;
+}
+
+// What an explorer window (the main window, a catalog) shows that differs
+// from the database: the rows of the listed folder, by name, when the list
+// shows a folder; with baum, tree nodes whose row does not hold them (the
+// name, in the folder above): a click lists a folder, the tree is read by
+// "Aktualisieren".
+QString explorerAbweichungen(ExplorerWindow* w, qortest::Fixture& fx, bool baum)
+{
+    QStringList l;
+    const QString tabelle = w->baumTabelle();
+    if (tabelle.isEmpty()) return QStringLiteral("keine Tabelle");
+    const QString t = db::Database::quoteName(tabelle);
+    for (QTreeWidgetItemIterator it(w->tvTreeView); baum && *it; ++it) {
+        const QString k = StoredKey(KeyedItemView::key(*it));
+        if (k.isEmpty() || k == kRootProtok || k == kRootKatalo || k == kRootKatalog) continue;
+        const QString oben = (*it)->parent() ? StoredKey(KeyedItemView::key((*it)->parent())) : QString();
+        const QList<QVariantList> r = fx.db()->query(QStringLiteral("SELECT [Text], [FileAbove] FROM %1 WHERE [FileIndex] = ?").arg(t), {k});
+        if (r.size() != 1 || r.first().value(0).toString() != (*it)->text(0) ||
+            (!oben.isEmpty() && oben != kRootKatalog && r.first().value(1).toString() != oben))
+            l << QStringLiteral("Knoten %1 '%2'").arg(k, (*it)->text(0));
+    }
+    if (w->explorerViewMode() == 0 && !w->lvListView->Tag.isEmpty()) {
+        QStringList gezeigt, gelesen;
+        for (int i = 0; i < w->lvListView->itemCount(); ++i) gezeigt << w->lvListView->itemAt(i)->text(0);
+        for (const QVariantList& r : fx.db()->query(
+                 QStringLiteral("SELECT [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] IN ('O', 'F') AND [Text] <> ''").arg(t),
+                 {StoredKey(w->lvListView->Tag)}))
+            gelesen << r.value(0).toString();
+        gezeigt.sort();
+        gelesen.sort();
+        if (gezeigt != gelesen)
+            l << QStringLiteral("Liste %1: gezeigt %2, gelesen %3")
+                     .arg(w->lvListView->Tag, gezeigt.join(QLatin1Char(',')), gelesen.join(QLatin1Char(',')));
+    }
+    return l.join(QStringLiteral("; "));
+}
+
+// The end of a read, as the user goes on once the database answers again:
+// in every explorer window shown (the main window in its structure view, a
+// catalog) a click into the tree, into the list (a folder there opened by a
+// double click) and "Aktualisieren", without a message. The main window
+// lists a folder clicked as the table holds it; a catalog lists it from the
+// rows its window read, and reads the table anew by "Aktualisieren": then
+// tree and list show what the database holds.
+void explorerZumSchluss(qortest::Fixture& fx)
+{
+    qortest::EchteMeldungen meldungen;
+    for (QWidget* f : QApplication::topLevelWidgets()) {
+        auto* w = qobject_cast<ExplorerWindow*>(f);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || (modal && modal != w)) continue;
+        auto* m = qobject_cast<frmMain*>(w);
+        if (m && m->explorerViewMode() != 0) qortest::klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
+        // A node other than the one selected: a click on that one lists
+        // nothing anew (a slow second click would name it).
+        QTreeWidgetItem* knoten = nullptr;
+        for (QTreeWidgetItemIterator it(w->tvTreeView); *it && !knoten; ++it)
+            if (*it != w->tvTreeView->selectedNode() && !StoredKey(KeyedItemView::key(*it)).isEmpty()) knoten = *it;
+        if (knoten) {
+            qortest::klickeKnoten(w->tvTreeView, knoten);
+            QVERIFY(qortest::warteAufVerzoegertenEditor(w->tvTreeView));
+            QVERIFY(qortest::warteAufRuhe());
+            if (m) QCOMPARE(explorerAbweichungen(w, fx, false), QString());
+        }
+        ExplorerList* lv = w->lvListView;
+        QTreeWidgetItem* eintrag = lv->itemCount() > 0 ? lv->itemAt(0) : nullptr;
+        for (int i = 0; i < lv->itemCount(); ++i)
+            if (lv->itemAt(i)->data(0, explorer::ImageRole).toInt() == 13) {
+                eintrag = lv->itemAt(i);
+                break;
+            }
+        if (eintrag) {
+            const QPoint p = qortest::namensfeld(lv, eintrag);
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, p);
+            if (eintrag->data(0, explorer::ImageRole).toInt() == 13)
+                QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, p);
+            else
+                QVERIFY(qortest::warteAufVerzoegertenEditor(lv));
+            QVERIFY(qortest::warteAufRuhe());
+            if (m) QCOMPARE(explorerAbweichungen(w, fx, false), QString());
+        }
+        if (m)
+            qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
+        else if (auto* k = qobject_cast<frmKatalog*>(w))
+            qortest::waehle(k->menuBar(), k->mnuView, k->mnuViewRefresh);
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(explorerAbweichungen(w, fx, true), QString());
+    }
+    QCOMPARE(meldungen.prompts, QStringList());
 }
 
 template <class T>
@@ -775,6 +871,7 @@ private:
         QCOMPARE(core::Laufmarke::lebende(), 0);
         QCOMPARE(l.gezeigt(), l.abfrage(fx));
         QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+        if (datenbank == fx.dbPath()) explorerZumSchluss(fx);
     }
 
     void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx, int nr)

@@ -27,9 +27,11 @@
 //                            failing disk
 //   QOR_STREIFZUG_ANDERES_PROGRAMM
 //                            0: no other program writes; 1 (default, with
-//                            the failures): between some steps another
-//                            program renumbers, deletes or inserts rows
-//                            behind the open windows, or rebuilds a table
+//                            the failures): between some steps, and just
+//                            before some commands on what they write,
+//                            another program renumbers, deletes, copies or
+//                            inserts rows behind the open windows, or
+//                            rebuilds a table
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -54,7 +56,10 @@
 #include "core/settings.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "feedback/auftragsbaum.h"
 #include "tests/app/streifzug.h"
+#include "tests/app/streifzugabgleich.h"
 #include "tests/app/streifzuganlage.h"
 #include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzugfenster.h"
@@ -275,7 +280,9 @@ private slots:
     //   written anew: another record (other values) holds the key, the row
     //   is gone;
     //   field changed: key and rowid kept, another value in a column besides
-    //   the key.
+    //   the key;
+    //   twin: the row keeps its rowid under a key no row held, and a copy
+    //   with every value of it besides the key holds the old key.
     void anderesProgrammWirkt_data()
     {
         QTest::addColumn<QString>("tabelle");
@@ -284,21 +291,21 @@ private slots:
         using qortest::Eingriff;
         enum { U = int(Eingriff::Umgeschluesselt), L = int(Eingriff::Geloescht), E = int(Eingriff::Verschoben),
                R = int(Eingriff::Ersetzt), B = int(Eingriff::Umgebaut), A = int(Eingriff::AlterSchluesselBelegt),
-               N = int(Eingriff::NeuGeschrieben), F = int(Eingriff::FeldGeaendert) };
+               N = int(Eingriff::NeuGeschrieben), F = int(Eingriff::FeldGeaendert), Z = int(Eingriff::Zwilling) };
         const struct {
             const char* tabelle;
             const char* wo;
             QList<int> arten;
         } zeilen[] = {
             // A component with a position and orders; a folder with entries below it.
-            {"ProtokollKopf", "[FileIndex] = '0000000016'", {U, L, E, R, B, A, N, F}},
-            {"ProtokollKopf", "[FileIndex] = '0000000013'", {L, R, N}},
-            {"Material", "[FileTyp] = 'F'", {E, N, F}},
-            {"ProtokollPositionen", "[TeNummer] = '0000000017' AND [Anweisung] = '0020'", {U, E, A, N, F}},
-            {"Auftrag", "[Anweisung] <> '0000'", {U, L, E, A, N, F}},
-            {"Erfassung", "1 = 1", {U, E, A, N, F}},
-            {"User", "[Name] = 'Meister'", {R, A, N, F}},
-            {"WartungsfreieZeit", "1 = 1", {U, R, F}},
+            {"ProtokollKopf", "[FileIndex] = '0000000016'", {U, L, E, R, B, A, N, F, Z}},
+            {"ProtokollKopf", "[FileIndex] = '0000000013'", {L, R, N, Z}},
+            {"Material", "[FileTyp] = 'F'", {E, N, F, Z}},
+            {"ProtokollPositionen", "[TeNummer] = '0000000017' AND [Anweisung] = '0020'", {U, E, A, N, F, Z}},
+            {"Auftrag", "[Anweisung] <> '0000'", {U, L, E, A, N, F, Z}},
+            {"Erfassung", "1 = 1", {U, E, A, N, F, Z}},
+            {"User", "[Name] = 'Meister'", {R, A, N, F, Z}},
+            {"WartungsfreieZeit", "1 = 1", {U, R, F, Z}},
         };
         for (const auto& z : zeilen)
             for (int a : z.arten)
@@ -414,15 +421,89 @@ private slots:
             QVERIFY(nachher.zeilen.value(rowid) != vorher.zeilen.value(rowid));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
+        case qortest::Eingriff::Zwilling: {
+            QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
+            QCOMPARE(ohneSchluessel(nachher, rowid), ohneSchluessel(vorher, rowid));
+            const qint64 kopie = zeileMit(nachher, k);
+            QVERIFY(kopie != 0 && kopie != rowid);
+            QCOMPARE(ohneSchluessel(nachher, kopie), ohneSchluessel(vorher, rowid));
+            QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size() + 1);
+            break;
+        }
+        default:
+            QFAIL(qPrintable(qortest::inWorten(a.art)));
         }
         // A tree's folder with entries below it is renumbered, not deleted.
         if (wo.contains(QLatin1String("0000000013")) && qortest::Eingriff(art) != qortest::Eingriff::Verschoben && qortest::Eingriff(art) != qortest::Eingriff::Umgebaut)
-            QVERIFY(a.art == qortest::Eingriff::Umgeschluesselt || a.art == qortest::Eingriff::AlterSchluesselBelegt);
+            QVERIFY(a.art == qortest::Eingriff::Umgeschluesselt || a.art == qortest::Eingriff::AlterSchluesselBelegt ||
+                    a.art == qortest::Eingriff::Zwilling);
         // The periods have no column besides their key: a record with other
         // values is another key there.
         if (tabelle == QLatin1String("WartungsfreieZeit")) QVERIFY(a.art != qortest::Eingriff::FeldGeaendert);
         const QStringList befunde = pruefeDatenbank(pfad);
         QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
+    }
+
+    // The other program's write counts by the rows it changed in the
+    // database: none when its statements met no row, none for the rows of
+    // a temporary table of its own, one for one row; a statement that fails
+    // is no write.
+    void anderesProgrammZaehltZeilen()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("QOR.mdb"));
+        QVERIFY(QFile::copy(QDir(voll_).filePath(QStringLiteral("QOR.mdb")), pfad));
+        const QString umbenennen = QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = ?");
+        QCOMPARE(qortest::anderesProgrammAendert(pfad, {{umbenennen, {QStringLiteral("Fremd"), QStringLiteral("9999999999")}}}), 0);
+        QCOMPARE(qortest::anderesProgrammAendert(pfad, {{umbenennen, {QStringLiteral("Fremd"), QStringLiteral("0000000016")}}}), 1);
+        QCOMPARE(qortest::anderesProgrammAendert(
+                     pfad, {{QStringLiteral("CREATE TEMP TABLE [Ablage] AS SELECT * FROM [ProtokollKopf]"), {}},
+                            {QStringLiteral("UPDATE [Ablage] SET [Text] = 'x'"), {}},
+                            {QStringLiteral("DROP TABLE [Ablage]"), {}}}),
+                 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Das andere Programm schrieb nicht")));
+        QCOMPARE(qortest::anderesProgrammAendert(pfad, {{QStringLiteral("UPDATE [Fehlt] SET [Text] = 'x'"), {}}}), -1);
+    }
+
+    // The feedback window's list of open orders keeps an order it reported,
+    // showing the report, until the list is filled again: the walk counts
+    // that row as read while the database holds it as shown, and no longer
+    // once another program has changed it.
+    void berichtetBleibtGelistet()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("QOR.mdb"));
+        QVERIFY(QFile::copy(QDir(voll_).filePath(QStringLiteral("QOR.mdb")), pfad));
+        db::Database::setProgramDatabasePath(pfad);
+        const auto zurueck = qScopeGuard([] { db::Database::setProgramDatabasePath(QString()); });
+        const rueckmeldung::ListenAbfrage offen =
+            rueckmeldung::AuftragsAbfrage({}, 1, {QStringLiteral("Administrator"), QString()});
+        db::RecordsetModel m;
+        m.setColumns({{QStringLiteral("TeIndex"), QStringLiteral("Komponente")},
+                      {QStringLiteral("Woche"), QStringLiteral("Woche")},
+                      {QStringLiteral("Anweisung"), QStringLiteral("Anweisung")},
+                      {QStringLiteral("Text"), QStringLiteral("Text")},
+                      {QStringLiteral("Rückmeldung"), QStringLiteral("Zurückgemeldet")}});
+        m.setRecordset(db::Database::program()->openRecordset(offen.sql, db::RecordsetType::Dynaset, offen.params));
+        QVERIFY(m.storedRowCount() > 1);
+        QCOMPARE(berichteteBehalten(&m), QStringList());
+        const QString schluessel = m.text(0, QStringLiteral("TeIndex")) + m.text(0, QStringLiteral("Woche")) +
+                                   m.text(0, QStringLiteral("Anweisung"));
+        // Reported through the list's record set, as the window writes it.
+        db::Recordset& rs = m.recordset();
+        rs.moveFirst();
+        rs.edit();
+        rs.setValue(QStringLiteral("Rückmeldung"), QStringLiteral("J"));
+        rs.update();
+        m.reload();
+        QCOMPARE(m.text(0, QStringLiteral("Rückmeldung")), QStringLiteral("J"));
+        QStringList zeile;
+        for (int c = 0; c < m.columnCount(); ++c) zeile << m.index(0, c).data().toString();
+        QCOMPARE(berichteteBehalten(&m), QStringList{zeile.join(QStringLiteral(" | "))});
+        // Another program changes the order's text: the row shown is not what the database holds.
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            pfad, {{QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Fremd' WHERE [TeIndex] || [Woche] || [Anweisung] = ?"), {schluessel}}}));
+        QCOMPARE(berichteteBehalten(&m), QStringList());
     }
 
     // The damaged files the walk offers in its file dialogs are damaged as

@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
@@ -44,6 +47,19 @@ quint32 schliesse(QDialog& w)
     return qortest::xFokus();
 }
 
+// A window of the program with a field, shown, the focus in the field.
+QLineEdit* fensterMitFeld(QWidget& fenster)
+{
+    fenster.setObjectName(QStringLiteral("fenster"));
+    fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
+    auto* feld = new QLineEdit(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(feld);
+    fenster.resize(300, 200);
+    fenster.show();
+    qortest::fokus(feld);
+    return feld;
+}
+
 // Two windows of the program, the main window first, so that the desktop
 // has another window of the program to choose; a dialog of the second (or
 // of a field in it), and over it a question when asked. Empty when the
@@ -57,13 +73,7 @@ QString durchgang(bool vomKind, bool frageDarueber)
     haupt.show();
     if (!qortest::warteAufAktiv(&haupt)) return QStringLiteral("Hauptfenster nicht aktiv: ") + sicht({&haupt});
     QWidget fenster;
-    fenster.setObjectName(QStringLiteral("fenster"));
-    fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
-    auto* feld = new QLineEdit(&fenster);
-    (new QVBoxLayout(&fenster))->addWidget(feld);
-    fenster.resize(300, 200);
-    fenster.show();
-    qortest::fokus(feld);
+    QLineEdit* feld = fensterMitFeld(fenster);
     if (!qortest::warteAufAktiv(&fenster)) return QStringLiteral("Fenster nicht aktiv: ") + sicht({&haupt, &fenster});
 
     QDialog dialog(vomKind ? static_cast<QWidget*>(feld) : &fenster);
@@ -91,6 +101,54 @@ QString durchgang(bool vomKind, bool frageDarueber)
     qortest::warteAufRuhe();
     return {};
 }
+
+// A window of another program: a client of its own of the X server, which
+// asks the window manager to make its window active, as a user's choice in
+// a task bar does.
+class FremdesFenster {
+public:
+    FremdesFenster()
+    {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = s->root;
+        w_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w_, root_, 50, 50, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0,
+                          nullptr);
+        xcb_map_window(c_, w_);
+        xcb_flush(c_);
+    }
+    ~FremdesFenster()
+    {
+        if (w_) xcb_destroy_window(c_, w_);
+        xcb_disconnect(c_);
+    }
+    quint32 id() const { return w_; }
+    void aktivieren()
+    {
+        const char name[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof(name) - 1, name), nullptr);
+        if (!a) return;
+        xcb_client_message_event_t e;
+        std::memset(&e, 0, sizeof e);
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w_;
+        e.type = a->atom;
+        e.data.data32[0] = 2;   // from a pager: the user's choice
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        std::free(a);
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_window_t w_ = 0;
+};
 
 }  // namespace
 
@@ -130,6 +188,41 @@ private slots:
             fehler << f;
         }
         QFAIL(qPrintable(fehler.join(QStringLiteral(" | "))));
+    }
+
+    // The activation goes back once, after the dialog: a while later the
+    // user turns to another program, and the program's window stays where
+    // the user left it, not active. (It used to ask for the activation
+    // again whenever the program was left without an active window before
+    // the user pressed a key or a button in it, however long after the
+    // dialog: it took the focus back from the other program, or from its
+    // own window the user was just switching to.)
+    void danachBleibtDerFokusWoDerNutzerIhnHinlegt()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
+        QWidget fenster;
+        fensterMitFeld(fenster);
+        QVERIFY(qortest::warteAufAktiv(&fenster));
+        QDialog dialog(&fenster);
+        dialog.setObjectName(QStringLiteral("dialog"));
+        dialog.resize(200, 100);
+        dialog.open();
+        QVERIFY(qortest::warteAufAktiv(&dialog));
+        QVERIFY(zeitWieNachEinerEingabe(&dialog));
+        dialog.reject();
+        QVERIFY2(qortest::warteBis([&] { return QApplication::activeWindow() == &fenster; }), qPrintable(sicht({&fenster})));
+        QVERIFY(qortest::warteAufRuhe());
+
+        FremdesFenster anderes;
+        QVERIFY(anderes.id());
+        anderes.aktivieren();
+        QVERIFY2(qortest::warteBis([&] { return qortest::xFokus() == anderes.id() && !QApplication::activeWindow(); }),
+                 qPrintable(sicht({&fenster})));
+        // A window that asked for the focus back would have it within the
+        // window manager's round trip: the limit of a wait that would end
+        // as soon as it came back.
+        QVERIFY2(!qortest::warteBis([] { return QApplication::activeWindow() != nullptr; }, 2000), qPrintable(sicht({&fenster})));
+        QCOMPARE(qortest::xFokus(), anderes.id());
     }
 };
 

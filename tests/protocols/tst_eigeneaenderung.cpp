@@ -86,6 +86,9 @@ void aendern(frmMain* m, Aenderung a)
     QVERIFY(qortest::warteAufRuhe());
     QVERIFY2(!meldungen.prompts.join(QLatin1Char('|')).contains(QStringLiteral("Fehler")),
              qPrintable(meldungen.prompts.join(QLatin1Char('|'))));
+    // The desktop has given the main window the activation back after the
+    // dialog before the user turns to another window.
+    QVERIFY(qortest::warteAufAktiv(m));
 }
 
 // Declared after the fixture: the main window goes first, then the protocol windows.
@@ -175,6 +178,8 @@ private slots:
 
         QVERIFY(aktiv(w->dbGrid));
         klick(w->dbGrid, 1, spText);
+        // The keys go to the grid: its window active, the focus in it.
+        QVERIFY(qortest::warteAufAktiv(w->dbGrid));
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes});
         QStringList erwartet;
@@ -293,6 +298,8 @@ private slots:
 
         QVERIFY(aktiv(w->dbGrid));
         klick(w->dbGrid, 1, spText);
+        // The keys go to the grid: its window active, the focus in it.
+        QVERIFY(qortest::warteAufAktiv(w->dbGrid));
         qortest::EchteMeldungen meldungen;
         qortest::tippe(w->dbGrid, QStringLiteral("Welle"));
         taste(Qt::Key_Up);

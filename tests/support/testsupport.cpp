@@ -212,14 +212,23 @@ namespace {
 const char* const kWriteVariable = "QOR_FREMD_SCHREIBEN";
 
 // In the other program: the statements from standard input, as a JSON array
-// of [sql, [values…]], run in one transaction.
+// of [sql, [values…]], run in one transaction. Writes on standard output how
+// many rows of the database's own tables they inserted, changed or deleted,
+// as SQLite reports each row (a temporary table's rows not counted).
 int fremdSchreiben(const QString& path)
 {
     QFile ein;
     if (!ein.open(stdin, QIODevice::ReadOnly)) return 2;
     const QJsonArray liste = QJsonDocument::fromJson(ein.readAll()).array();
+    qint64 zeilen = 0;
     try {
         auto d = db::Database::open(path);
+        sqlite3_update_hook(
+            d->handle(),
+            [](void* z, int, const char* datenbank, const char*, sqlite3_int64) {
+                if (qstrcmp(datenbank, "main") == 0) ++*static_cast<qint64*>(z);
+            },
+            &zeilen);
         db::Transaction t(d);
         for (const QJsonValue& a : liste) {
             const QJsonArray paar = a.toArray();
@@ -228,15 +237,23 @@ int fremdSchreiben(const QString& path)
             d->execute(paar.at(0).toString(), werte);
         }
         t.commit();
+        sqlite3_update_hook(d->handle(), nullptr, nullptr);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
         return 1;
     }
+    std::printf("%lld\n", static_cast<long long>(zeilen));
+    std::fflush(stdout);
     return 0;
 }
 }  // namespace
 
 bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& anweisungen)
+{
+    return anderesProgrammAendert(path, anweisungen) >= 0;
+}
+
+qint64 anderesProgrammAendert(const QString& path, const QList<FremdeAnweisung>& anweisungen)
 {
     QJsonArray liste;
     for (const FremdeAnweisung& a : anweisungen) {
@@ -255,9 +272,11 @@ bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& 
     p.closeWriteChannel();
     if (!p.waitForFinished(kWarteGrenzeMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning().noquote() << "Das andere Programm schrieb nicht:" << p.readAllStandardError();
-        return false;
+        return -1;
     }
-    return true;
+    bool zahl = false;
+    const qint64 zeilen = p.readAllStandardOutput().trimmed().split('\n').constLast().trimmed().toLongLong(&zahl);
+    return zahl ? zeilen : -1;
 }
 
 bool holdDatabaseIfAsked(int argc, char* argv[])

@@ -134,6 +134,10 @@ struct FremdeAnweisung {
     QVariantList werte;
 };
 bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& anweisungen);
+// The same, with how many rows of the database's tables the statements
+// inserted, changed or deleted, as SQLite counts them (0: they ran and
+// changed nothing); -1 when a statement failed.
+qint64 anderesProgrammAendert(const QString& path, const QList<FremdeAnweisung>& anweisungen);
 
 // The statements of Fixture::addKopf and addPosition, for another program.
 FremdeAnweisung kopfZeile(const QString& index, const QString& above, const QString& typ, const QString& text,
