@@ -635,7 +635,12 @@ void Laeufer::takt()
         befehlGeben(nachFremdBefehle(w));
     } else {
         // A window the failed command opened is walked with the database free.
-        if (stoerfall_ && taktTiefe_ > stoerTiefe_) stoerungBeenden();
+        if (stoerfall_ && taktTiefe_ > stoerTiefe_) {
+            stoerungBeenden();
+            // The round's check met the failure and was left out: what the
+            // windows show now is what this step is judged by.
+            fremdPruefen();
+        }
         schrittImFenster(w);
     }
     fahreUhren();

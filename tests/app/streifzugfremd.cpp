@@ -492,11 +492,17 @@ bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a, const qorte
     const QString tabelle = a.tabelle;
     QString k = schluesselAus(a, false);
     const QSet<QString> gezeigt = fremd_->gezeigt.value(tabelle.toLower());
+    // The database compares keys without regard to case: a key another
+    // program spelt anew in capitals ('Werker' → 'WERKER') is still the key
+    // the window showed, of the same row.
+    QString alsGezeigt = gezeigt.contains(k) ? k : QString();
+    for (auto it = gezeigt.cbegin(); alsGezeigt.isEmpty() && it != gezeigt.cend(); ++it)
+        if (it->compare(k, Qt::CaseInsensitive) == 0) alsGezeigt = *it;
     // Shown under its key, with the values it held, read from its row: a
     // window showed this record, not another one that held the key before,
     // nor a copy of the record the window read, which stands renumbered.
-    if (gezeigt.contains(k)) {
-        const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(k);
+    if (!alsGezeigt.isEmpty()) {
+        const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(alsGezeigt);
         if (werte.isEmpty()) return true;
         for (const Werte& w : werte)
             if (haeltWerte(a.spalten, a.vorher, w) && !andererAlsGelesen(a, w, jetzt)) return true;
