@@ -196,8 +196,16 @@ Lage lage(Database& db, const GelesenerSatz& s)
         QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, schluesselBedingung(schluessel)), gelesenerSchluessel);
     const bool schluesselHaelt = unter.size() == 1 && unter.first().value(0).toLongLong() != s.rowid &&
                                  haeltSpalten(s.werte, unter.first(), 1 + k) && haeltSpalten(s.zuletzt, unter.first(), 1 + k + nw);
-    l.verbleib = verbleibNach(amOrt, int(unter.size()), schluesselHaelt, [&] { return umbauSeit(db, s, schluessel); },
-                              s.werte.isEmpty() && s.zuletzt.isEmpty());
+    const bool nurSchluessel = s.werte.isEmpty() && s.zuletzt.isEmpty();
+    // A neighbour known by its key alone that seems moved may have been
+    // renumbered itself, with another record written under its key: it does
+    // not outweigh the row read holding every value of the record under
+    // another key.
+    const auto umbau = [&] {
+        if (amOrt == AmOrt::Umnummeriert && !nurSchluessel) return Umbau::Nein;
+        return umbauSeit(db, s, schluessel);
+    };
+    l.verbleib = verbleibNach(amOrt, int(unter.size()), schluesselHaelt, umbau, nurSchluessel);
     switch (l.verbleib) {
     case Verbleib::Da: break;
     case Verbleib::Umgezogen:

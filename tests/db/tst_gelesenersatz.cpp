@@ -138,6 +138,13 @@ private slots:
                                                       QStringLiteral("INSERT INTO T (Name, Info) VALUES ('b', 'fremd')")},
               true, true, V::Anders, QString());
         zeile("umgebaut", umbauen, true, true, V::Umgezogen, QStringLiteral("b"));
+        // The neighbour looks moved (renumbered, another record under its
+        // key), but the row read holds the record renumbered: the copy under
+        // its key is not it.
+        zeile("Nachbar umnummeriert und ersetzt, dann ein Zwilling",
+              QStringList{QStringLiteral("UPDATE T SET Name = 'a2' WHERE Name = 'a'"),
+                          QStringLiteral("INSERT INTO T (Name, Info) VALUES ('a', 'fremd')"), kopieMerken, umnummerieren, kopieUnterB},
+              true, true, V::Umnummeriert, QStringLiteral("b2"));
         zeile("umgebaut, ein neues Schema", QStringList{QStringLiteral("CREATE TABLE Neu2 (x)")} + umbauen, true, true, V::Umgezogen,
               QStringLiteral("b"));
         zeile("ein anderer in seiner Zeile", {QStringLiteral("UPDATE T SET Name = 'x', Info = 'ix' WHERE Name = 'b'")}, true, true,
