@@ -6,6 +6,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -126,20 +129,51 @@ public:
 
     QWidget* box() const { return box_; }
 
+    // Where a click into the box lands: the box, a combo box's line edit,
+    // a text box's viewport.
+    QWidget* klickziel() const
+    {
+        if (auto* cb = qobject_cast<QComboBox*>(box_.data())) return cb->lineEdit();
+        if (auto* t = qobject_cast<QAbstractScrollArea*>(box_.data())) return t->viewport();
+        return box_;
+    }
+
+    // Selects the whole text; with teil, only when none of it is selected.
+    void allesWaehlen(bool teil = false) const
+    {
+        QWidget* z = klickziel();
+        if (auto* e = qobject_cast<QLineEdit*>(z)) {
+            if (!teil || !e->hasSelectedText()) e->selectAll();
+        } else if (auto* t = qobject_cast<QTextEdit*>(box_.data())) {
+            if (!teil || !t->textCursor().hasSelection()) t->selectAll();
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(box_.data())) {
+            if (!teil || !t->textCursor().hasSelection()) t->selectAll();
+        }
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (markieren && event->type() == QEvent::MouseButtonRelease && klickFokus_) {
+            // The click that gave the focus selects the whole text once it
+            // is let go (its press put the cursor), unless it dragged over
+            // a part.
+            if (watched != klickziel()) return false;
+            klickFokus_ = false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) allesWaehlen(true);
+            return false;
+        }
         if (watched != box_) return false;
         if (event->type() == QEvent::FocusIn && markieren) {
-            auto* e = qobject_cast<QLineEdit*>(box_.data());
-            if (auto* cb = qobject_cast<QComboBox*>(box_.data())) e = cb->lineEdit();
-            if (e) {
-                QPointer<QLineEdit> p(e);
-                QTimer::singleShot(0, e, [p] {
-                    if (p) p->selectAll();
-                });
-            }
-        } else if (event->type() == QEvent::FocusOut && pruefung && !laeuft_) {
+            // At once, not later: a key given as the focus comes (typed
+            // ahead while the window opened) replaces the whole text, as
+            // every key after it does.
+            klickFokus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            if (!klickFokus_) allesWaehlen();
+        } else if (event->type() == QEvent::FocusOut) {
+            klickFokus_ = false;
+        }
+        if (event->type() == QEvent::FocusOut && pruefung && !laeuft_) {
             // A message or a popup taking the focus is not the user leaving.
             if (verlaesst(static_cast<QFocusEvent*>(event))) {
                 anstehend = true;
@@ -155,6 +189,7 @@ protected:
 private:
     QPointer<QWidget> box_;
     bool laeuft_ = false;
+    bool klickFokus_ = false;   // the focus came by a click not yet let go
 };
 
 }  // namespace
@@ -253,7 +288,11 @@ void eintraegeSetzen(QComboBox* box, const QStringList& eintraege)
 
 void markiereBeimFokus(QWidget* box)
 {
-    if (BoxRegeln* r = BoxRegeln::von(box, true)) r->markieren = true;
+    BoxRegeln* r = BoxRegeln::von(box, true);
+    if (!r) return;
+    r->markieren = true;
+    // A combo box's click lands on its line edit, a text box's on its viewport.
+    if (QWidget* z = r->klickziel(); z && z != box) z->installEventFilter(r);
 }
 
 void beimVerlassen(QWidget* box, std::function<bool()> pruefung)

@@ -1,17 +1,16 @@
 #include "explorer/frmKatalogEigenschaften.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "anlage/explorerrights.h"
 #include "anlage/schluessel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/startup.h"
@@ -153,22 +152,13 @@ void frmKatalogEigenschaften::addRow(const QString& caption, const QString& fiel
     box->setObjectName(QStringLiteral("txtProp%1").arg(k));
     // Typing stops at the field's size; a memo (size 0) has no limit.
     if (size > 0) box->setMaxLength(size);
-    box->installEventFilter(this);
+    eingabe::markiereBeimFokus(box);
     auto* name = new QLabel(fieldName, this);
     name->setObjectName(QStringLiteral("lblPropInvisible%1").arg(k));
     name->hide();
     lblProp << label;
     txtProp << box;
     lblPropInvisible << name;
-}
-
-bool frmKatalogEigenschaften::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr)

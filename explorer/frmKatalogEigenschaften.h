@@ -55,9 +55,6 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
     void Form_Load();

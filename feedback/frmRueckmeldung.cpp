@@ -307,15 +307,6 @@ void frmRueckmeldung::reject()
     QDialog::reject();
 }
 
-bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
-        if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------
 // Grouping, list mode, filter
 

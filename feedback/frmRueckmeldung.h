@@ -119,7 +119,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void fitStornoTexts();
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:

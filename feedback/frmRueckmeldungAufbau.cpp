@@ -50,7 +50,7 @@ void frmRueckmeldung::buildControls()
         auto* e = new QLineEdit(fraLeft);
         e->setObjectName(QLatin1String(name));
         e->setEnabled(enabled);
-        e->installEventFilter(this);
+        eingabe::markiereBeimFokus(e);
         return e;
     };
     auto label = [this](const QString& text, QWidget* buddy) {
@@ -108,7 +108,7 @@ void frmRueckmeldung::buildControls()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         eingabe::ohneErgaenzung(c);
-        c->lineEdit()->installEventFilter(this);
+        eingabe::markiereBeimFokus(c->lineEdit());
         c->setEditText(QString());
         return c;
     };
@@ -135,7 +135,7 @@ void frmRueckmeldung::buildControls()
     grid->addWidget(txtAuftragstext, 6, 1, 1, 3);
     txtBemerkung = new QPlainTextEdit(fraLeft);
     txtBemerkung->setObjectName(QStringLiteral("txtBemerkung"));
-    txtBemerkung->installEventFilter(this);
+    eingabe::markiereBeimFokus(txtBemerkung);
     grid->addWidget(label(QStringLiteral("Zus&ätzlicher Bemerkungstext"), txtBemerkung), 7, 0, 1, 4);
     grid->addWidget(txtBemerkung, 8, 0, 1, 4);
 

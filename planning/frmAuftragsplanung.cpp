@@ -84,6 +84,7 @@ void frmAuftragsplanung::buildWindow()
     txtJahr = new QLineEdit(fraPlanung);
     txtJahr->setObjectName(QStringLiteral("txtJahr"));
     txtJahr->setMaxLength(4);
+    eingabe::markiereBeimFokus(txtJahr);
     txtJahr->installEventFilter(this);
     lblWoche = new QLabel(fraPlanung);
     box(dbcWoche, "dbcWoche");
@@ -91,6 +92,7 @@ void frmAuftragsplanung::buildWindow()
     // Year and week take digits only, also when pasted or dropped.
     eingabe::setzeRegel(txtJahr, eingabe::Art::Jahr);
     eingabe::setzeRegel(dbcWoche, eingabe::Art::Ziffern);
+    eingabe::markiereBeimFokus(dbcWoche);
     knopf(cmdPlanen, "cmdPlanen");
     ProgressBar = new QProgressBar(fraPlanung);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -375,10 +377,6 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
         const bool steuer = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Backspace;
         if (watched == txtJahr && (zeichen || steuer)) return txtJahr_KeyPress(zeichen && !steuer ? ke->text().at(0).unicode() : ke->key());
         if (watched == dbcWoche && (zeichen || steuer)) return dbcWoche_KeyPress(zeichen && !steuer ? ke->text().at(0).unicode() : ke->key());
-    } else if (t == QEvent::FocusIn) {
-        if (watched == txtJahr) QMetaObject::invokeMethod(txtJahr, &QLineEdit::selectAll, Qt::QueuedConnection);
-        if (watched == dbcWoche)
-            QMetaObject::invokeMethod(dbcWoche->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t == QEvent::FocusOut && watched == dbcWoche) {
         // The user leaves the field for another one of the window; its own
         // list (also as it first opens) or a message over the window (the

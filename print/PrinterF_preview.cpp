@@ -130,6 +130,9 @@ void PrinterF::buildWindow()
     auto box = [&](double left, double width) {
         auto* t = new QLineEdit(Frame1);
         t->setGeometry(px(left), boxTop - 2, px(width), boxHeight + 4);
+        // Before the window's filter, which would see its child come
+        // before the window is built.
+        eingabe::markiereBeimFokus(t);
         t->installEventFilter(this);
         // Page numbers are digits, pasted or dropped as well as typed.
         eingabe::setzeRegel(t, eingabe::Art::Ziffern);
@@ -359,7 +362,6 @@ bool PrinterF::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box != txtSeite && box != txtSeiteVon && box != txtSeiteBis) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn: QTimer::singleShot(0, box, &QLineEdit::selectAll); break;
     case QEvent::MouseButtonRelease: box->selectAll(); break;
     case QEvent::FocusOut: {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();

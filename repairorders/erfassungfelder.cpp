@@ -124,7 +124,7 @@ Felder::Felder(QWidget* window, bool einzel) : QObject(window), window_(window),
     for (QWidget* w : std::initializer_list<QWidget*>{txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten,
                                                       txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
                                                       txtZuErledigenBis, txtErledigtAm})
-        w->installEventFilter(this);
+        eingabe::markiereBeimFokus(w);
     // What each box takes, by every way of input: hours and minutes digits,
     // the amounts and the priority digits and the decimal comma.
     for (QLineEdit* e : {txtStunden, txtMinuten}) eingabe::setzeRegel(e, eingabe::Art::Ziffern);
@@ -501,17 +501,6 @@ void Felder::cmdGewerk_Click()
 void Felder::cmdKostenstelle_Click()
 {
     katalogRegel(dbcKostenstelle, frmKatalogKostenstelle, false);
-}
-
-bool Felder::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, e, [e] { e->selectAll(); });
-        else if (watched == txtBeschreibung)
-            QTimer::singleShot(0, txtBeschreibung, [this] { txtBeschreibung->selectAll(); });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace erfassung

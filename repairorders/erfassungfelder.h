@@ -133,9 +133,6 @@ public:
     void cmdGewerk_Click();
     void cmdKostenstelle_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The date rule; a due date keeps its two-digit year only where that reads back the same.
     bool datumsRegel(QLineEdit* box, bool faelligkeit);

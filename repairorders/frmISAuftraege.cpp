@@ -143,6 +143,9 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     auto box = [&](const char* name) {
         auto* e = new QLineEdit(Frame2);
         e->setObjectName(QLatin1String(name));
+        // Before the window's filter, which would see its child come
+        // before the window is built.
+        eingabe::markiereBeimFokus(e);
         e->installEventFilter(this);
         return e;
     };
@@ -835,8 +838,6 @@ bool frmISAuftraege::eventFilter(QObject* o, QEvent* e)
             mnuViewRefresh_Click();
             return true;
         }
-    } else if (e->type() == QEvent::FocusIn) {
-        if (auto* b = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, b, [b] { b->selectAll(); });
     } else if (e->type() == QEvent::FocusOut) {
         if (o == txtName || o == txtKostenstelle || o == txtGewerk) {
             auto* b = static_cast<QLineEdit*>(o);

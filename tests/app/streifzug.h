@@ -331,6 +331,12 @@ private:
     // The keys a chosen row may stand under now: its own, and the one the
     // other program renumbered it to.
     QSet<QString> schluesselJetzt(const QString& tabelle, const QString& k) const;
+    // The keys a row a view showed under k may stand under once the view
+    // read again after the other program's write bis: its own, and every key
+    // a record that stood under k, whenever the view read it, was renumbered
+    // to by then (a copy under the old key renumbered in turn is such a
+    // record, too).
+    QSet<QString> schluesselBisLesen(const QString& tabelle, const QString& k, int bis) const;
     // The cut of explorer entries and their paste into a folder
     // (streifzugausschnitt.cpp): what moves is what was shown at the cut.
     void ausschneidenEinfuegen(QAbstractItemView* liste);

@@ -464,6 +464,16 @@ struct Laeufer::Klick {
     int eigene = 0;        // own steps so far
     int aufgegangen = 0;   // windows shown so far
     int meldungen = 0;
+    // When the view read its rows anew during the click (a refusal's read):
+    // the other program's writes it had met then; -1 when it did not.
+    std::shared_ptr<int> gelesen = std::make_shared<int>(-1);
+    QPointer<QAbstractItemModel> modell;
+    QList<QMetaObject::Connection> lesen;
+
+    ~Klick()
+    {
+        for (const QMetaObject::Connection& c : std::as_const(lesen)) QObject::disconnect(c);
+    }
 };
 
 std::shared_ptr<Laeufer::Klick> Laeufer::klickMerken(QAbstractItemView* v, const QModelIndex& i)
@@ -476,6 +486,12 @@ std::shared_ptr<Laeufer::Klick> Laeufer::klickMerken(QAbstractItemView* v, const
     k->eigene = gegangen_ - antwortSchritte_;
     k->aufgegangen = fensterAufgegangen_;
     k->meldungen = int(gezeigteMeldungen_.size());
+    if (QAbstractItemModel* m = v->model()) {
+        k->modell = m;
+        const auto neu = [this, g = k->gelesen] { *g = fremdZaehler_; };
+        k->lesen << connect(m, &QAbstractItemModel::modelReset, this, neu) << connect(m, &QAbstractItemModel::rowsInserted, this, neu)
+                 << connect(m, &QAbstractItemModel::rowsRemoved, this, neu) << connect(m, &QAbstractItemModel::layoutChanged, this, neu);
+    }
     return k;
 }
 
@@ -488,8 +504,18 @@ void Laeufer::klickPruefen(const std::shared_ptr<Klick>& k)
         return;
     const Zeilenschluessel jetzt = schluesselVon(k->v, k->v->currentIndex().siblingAtColumn(0));
     if (!jetzt.gueltig() || jetzt.tabelle.compare(k->geklickt.tabelle, Qt::CaseInsensitive) != 0) return;
+    for (const QMetaObject::Connection& c : std::as_const(k->lesen)) disconnect(c);
+    k->lesen.clear();
     QSet<QString> erlaubt = schluesselJetzt(k->geklickt.tabelle, k->geklickt.schluessel);
     if (k->vorher.gueltig()) erlaubt += schluesselJetzt(k->vorher.tabelle, k->vorher.schluessel);
+    // What the view read during the click (after a refusal) it knows up to
+    // that read: the record it showed under a key, renumbered since it read
+    // that, may be any record that stood under the key; what the other
+    // program wrote after the read the view cannot know. A view given
+    // another model read at a time the walk does not know.
+    const int bis = k->modell == k->v->model() && *k->gelesen >= 0 ? *k->gelesen : fremdZaehler_;
+    erlaubt += schluesselBisLesen(k->geklickt.tabelle, k->geklickt.schluessel, bis);
+    if (k->vorher.gueltig()) erlaubt += schluesselBisLesen(k->vorher.tabelle, k->vorher.schluessel, bis);
     if (erlaubt.contains(jetzt.schluessel)) return;
     QStringList gesagt;
     for (int i = k->meldungen; i < gezeigteMeldungen_.size(); ++i) gesagt << kurz(gezeigteMeldungen_[i], 80);

@@ -157,6 +157,13 @@ struct Laeufer::Fremdwache {
     QMap<QString, QSet<QString>> fremdeZeilen;           // per table: those rows, by their values
     QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
     QMap<QString, QHash<QString, int>> umnummeriertBei;  // and the write that did it (its number, fremdZaehler_)
+    // Per table: every renumbering, of whichever record stood under the old
+    // key then, in order (kept after the watch).
+    struct Umzug {
+        QString alt, neu;
+        int bei = 0;   // the write that did it (fremdZaehler_)
+    };
+    QMap<QString, QList<Umzug>> umzuege;
     // Per table: keys another record holds now, each with the write that
     // put it there (kept after the watch).
     QMap<QString, QHash<QString, int>> andererDatensatz;
@@ -371,6 +378,7 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
             if (alt == neu || (!alterBelegt && nach.contains(alt)) || vor.contains(neu)) continue;
+            fremd_->umzuege[t].append({alt, neu, fremdZaehler_});
             // The record renumbered away from alt before, another written
             // under alt since: what moves now is that other record (the
             // chosen one stays where it was renumbered to).
@@ -756,6 +764,24 @@ QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k, 
         l << jetzt;
     }
     return l;
+}
+
+QSet<QString> Laeufer::schluesselBisLesen(const QString& tabelle, const QString& k, int bis) const
+{
+    QSet<QString> s{k};
+    if (!fremd_) return s;
+    const QList<Fremdwache::Umzug> alle = fremd_->umzuege.value(tabelle.toLower());
+    // A record at a key since a write moves on only by a later one.
+    QList<QPair<QString, int>> offen{{k, -1}};
+    while (!offen.isEmpty()) {
+        const auto [von, seit] = offen.takeLast();
+        for (const Fremdwache::Umzug& u : alle)
+            if (u.alt == von && u.bei > seit && u.bei <= bis && !s.contains(u.neu)) {
+                s.insert(u.neu);
+                offen.append({u.neu, u.bei});
+            }
+    }
+    return s;
 }
 
 QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>& z)

@@ -405,6 +405,45 @@ private slots:
         });
     }
 
+    // "Eigenschaften" shows the name selected, so a key replaces it: also
+    // keys typed ahead, which the window takes in the same turn as its
+    // activation, and the key after a click into a box. OK stores what was
+    // typed.
+    void propertiesKeysReplaceTheName()
+    {
+        Fixture fx;
+        qortest::redefineKatalog(fx, QStringLiteral("Material"), {{QStringLiteral("Beschreibung"), 20}});
+        qortest::addWerkzeuge(fx, {QStringLiteral("Beschreibung")}, {QStringLiteral("schwer")});
+        frmKatalog frm;
+        frm.Init("Material-Katalog", "Material", "Material-Code");
+        frmKatalogEigenschaften::setRunner([](frmKatalogEigenschaften& d) {
+            // The cursor put at the end, the window left and taken again,
+            // with the keys that came with its activation.
+            QTest::keyClick(d.txtProp[0], Qt::Key_End);
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(&d);
+            qortest::tippe(d.txtProp[0], QStringLiteral("Zange 2"));
+            QCOMPARE(d.txtProp[0]->text(), QStringLiteral("Zange 2"));
+            QTest::mouseClick(d.txtProp[1], Qt::LeftButton, {}, d.txtProp[1]->rect().center());
+            QCOMPARE(QApplication::focusWidget(), d.txtProp[1]);
+            qortest::tippe(d.txtProp[1], QStringLiteral("leicht"));
+            QCOMPARE(d.txtProp[1]->text(), QStringLiteral("leicht"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerList* lv = w.lvListView;
+            QTreeWidgetItem* hammer = lv->item(QuotedKey("0000000003"));
+            QVERIFY(hammer);
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(hammer).center());
+            QVERIFY(qortest::warteAufVerzoegertenEditor(lv));
+            w.mnuFileEigenschaften_Click();
+        });
+        const auto row = fx.db()->query(QStringLiteral("SELECT [Text], [Beschreibung] FROM [Material] WHERE [FileIndex] = '0000000003'"));
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.first().value(0).toString(), QStringLiteral("Zange 2"));
+        QCOMPARE(row.first().value(1).toString(), QStringLiteral("leicht"));
+    }
+
     // "Löschen" with nothing marked asks nothing: it says so, and nothing
     // changes.
     void deleteWithNothingMarked()
