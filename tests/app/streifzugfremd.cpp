@@ -598,17 +598,27 @@ QStringList Laeufer::positionenPruefen(const QList<qortest::Zeilenaenderung>& ae
     for (const qortest::Zeilenaenderung& a : aenderungen) {
         if (a.nachher.isEmpty() || a.tabelle.compare(QLatin1String("ProtokollPositionen"), Qt::CaseInsensitive) != 0) continue;
         const QString te = a.wert(QStringLiteral("TeNummer"), true);
-        for (const Fremdwache::Komponente& k : fremd_->komponenten) {
-            if (k.schluessel != te) continue;
-            for (auto z = jetzt.zeilen.cbegin(); z != jetzt.zeilen.cend(); ++z) {
-                if (z->value(index) != te) continue;
-                const qortest::Zeilenaenderung unterSchluessel{kopf, z.key(), jetzt.spalten, *z, *z};
+        // Two protocol windows may stand under one key: one that read the
+        // component before another program renumbered it and put a copy
+        // under its key, and one opened since, which read the copy. The
+        // positions are the copy's when any window under the key read it.
+        for (auto z = jetzt.zeilen.cbegin(); z != jetzt.zeilen.cend(); ++z) {
+            if (z->value(index) != te) continue;
+            const qortest::Zeilenaenderung unterSchluessel{kopf, z.key(), jetzt.spalten, *z, *z};
+            const Fremdwache::Komponente* anders = nullptr;
+            bool gelesen = false;
+            for (const Fremdwache::Komponente& k : fremd_->komponenten) {
+                if (k.schluessel != te) continue;
                 if (andererAlsGelesen(unterSchluessel, k.gelesen, jetzt))
-                    l << QStringLiteral("%1 (gelesen: %2; unter dem Schlüssel jetzt Zeile %3: %4)")
-                             .arg(aenderungInWorten(a), werteInWorten(k.gelesen))
-                             .arg(z.key())
-                             .arg(kurz(z->join(QLatin1Char('|')), 60));
+                    anders = &k;
+                else
+                    gelesen = true;
             }
+            if (anders && !gelesen)
+                l << QStringLiteral("%1 (gelesen: %2; unter dem Schlüssel jetzt Zeile %3: %4)")
+                         .arg(aenderungInWorten(a), werteInWorten(anders->gelesen))
+                         .arg(z.key())
+                         .arg(kurz(z->join(QLatin1Char('|')), 60));
         }
     }
     return l;
