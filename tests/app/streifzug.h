@@ -312,7 +312,7 @@ private:
     void ablehnungOhneFremdes(QWidget* meldung, QWidget* fenster, const QString& text);
     void ablehnungenPruefen();
     // Every view of the window against a fresh read; anlass says when.
-    void frischPruefen(QWidget* fenster, const QString& anlass);
+    void frischPruefen(QWidget* fenster, const QString& anlass, QWidget* nurIn = nullptr);
     // Whether one of the messages shown since the n-th is a refusal.
     bool abgelehntSeit(int n) const;
     // A click on a row (streifzugabgleich.cpp): the record clicked, and the

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QAbstractProxyModel>
 #include <QHash>
@@ -238,12 +240,13 @@ bool frischGelesen(QAbstractItemView* v, db::RecordsetModel* m, QStringList* fri
     return true;
 }
 
-QList<Abweichung> frischVergleichen(QWidget* fenster)
+QList<Abweichung> frischVergleichen(QWidget* fenster, QWidget* nurIn)
 {
     QList<Abweichung> l;
     const QString baumTabelle = explorerTabelle(fenster);
     auto* explorer = qobject_cast<ExplorerWindow*>(fenster);
     for (QAbstractItemView* v : ansichten(fenster)) {
+        if (nurIn && !nurIn->isAncestorOf(v)) continue;
         Abweichung a;
         a.ansicht = benenne(v);
         try {
@@ -340,6 +343,10 @@ Zusage zusageDer(const QString& text)
 
 struct Laeufer::Ablehnung {
     QPointer<QWidget> fenster;   // the window the refused command ran in
+    // In a frame of several windows (the protocol windows), the one of them
+    // it ran in: the windows beside it are other windows to the user.
+    QPointer<QMdiSubWindow> teil;
+    bool imTeil = false;
     QString text;
     Zusage zusage = Zusage::Frisch;
     int tiefe = 0;               // the depth of steps it came at: checked once a step at this depth or above begins
@@ -361,6 +368,10 @@ void Laeufer::ablehnungMerken(QWidget* meldung, const QString& text)
     for (auto it = fenster_.crbegin(); it != fenster_.crend() && !a->fenster; ++it)
         if (istFenster(*it)) a->fenster = *it;
     ablehnungOhneFremdes(meldung, a->fenster, text);
+    if (auto* bereich = a->fenster ? a->fenster->findChild<QMdiArea*>() : nullptr; bereich && bereich->window() == a->fenster) {
+        a->teil = bereich->activeSubWindow();
+        a->imTeil = a->teil != nullptr;
+    }
     if (stoerfall_ || knoepfe(meldung).size() > 1) return;
     if (!a->fenster) return;
     a->text = text;
@@ -434,13 +445,17 @@ void Laeufer::ablehnungenPruefen()
                     fenster = *it;
         }
         ablehnungen_.removeAll(a);
-        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(a->text.simplified()));
+        // The window in the frame closed (as the message may say): nothing of it to see.
+        QWidget* teil = a->imTeil && fenster == a->fenster ? a->teil.data() : nullptr;
+        if (a->imTeil && fenster == a->fenster && (!teil || !teil->isVisible())) continue;
+        if (fenster && fenster->isVisible())
+            frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(a->text.simplified()), teil);
     }
 }
 
-void Laeufer::frischPruefen(QWidget* fenster, const QString& anlass)
+void Laeufer::frischPruefen(QWidget* fenster, const QString& anlass, QWidget* nurIn)
 {
-    for (const Abweichung& a : frischVergleichen(fenster))
+    for (const Abweichung& a : frischVergleichen(fenster, nurIn))
         befund(QStringLiteral("%1 zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, %5 gelesen; nur gezeigt: "
                               "%6; nicht gezeigt: %7")
                    .arg(anlass, a.ansicht, fensterName(fenster))

@@ -69,7 +69,8 @@ struct Abweichung {
 // structure view against the folder's rows, in a search view each entry
 // against its row; an explorer tree's entries against their rows (name and
 // folder); the user list against the users. A view with an edit in hand, a
-// name editor open, or more than a few thousand rows is left out.
-QList<Abweichung> frischVergleichen(QWidget* fenster);
+// name editor open, or more than a few thousand rows is left out. nurIn:
+// only the views inside it (one window of a frame of several).
+QList<Abweichung> frischVergleichen(QWidget* fenster, QWidget* nurIn = nullptr);
 
 }  // namespace streifzug
