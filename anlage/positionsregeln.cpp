@@ -165,7 +165,8 @@ KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustan
     // gets a neighbour of its own.
     k.nachbar = l.rowid == zustand.kopfRowid && zustand.kopfNachbar
                     ? zustand.kopfNachbar
-                    : db::nachbarLesen(db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, l.rowid);
+                    : db::nachbarLesen(db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, l.rowid,
+                                      {QStringLiteral("Text"), QStringLiteral("FileAbove")});
     return k;
 }
 

@@ -104,7 +104,11 @@ Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
     s.rowid = wie.rowid;
     s.schluessel = {{QStringLiteral("Name"), wie.name}};
     s.werte = {{QStringLiteral("Paßwort"), wie.passwort}, {QStringLiteral("Level"), wie.level}};
-    if (wie.nachbar) s.nachbar = db::GelesenerSatz::Nachbar{wie.nachbar->rowid, {wie.nachbar->name}};
+    if (wie.nachbar)
+        s.nachbar = db::GelesenerSatz::Nachbar{wie.nachbar->rowid,
+                                               {wie.nachbar->name},
+                                               {{QStringLiteral("Paßwort"), wie.nachbar->passwort},
+                                                {QStringLiteral("Level"), wie.nachbar->level}}};
     const db::Lage l = db::lage(db, s);
     if (l.da()) {
         if (const std::optional<Gelesen> z = zeileBei(db, l.rowid)) {

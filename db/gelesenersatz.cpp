@@ -104,30 +104,47 @@ Umbau umbauSeit(Database& db, const GelesenerSatz& s, const QStringList& schlues
         return Umbau::Unbekannt;
     }
     const QString t = Database::quoteName(s.tabelle);
+    const GelesenerSatz::Nachbar& n = *s.nachbar;
+    QStringList spalten = schluessel;
+    for (const auto& [name, wert] : n.werte) spalten << name;
+    const int k = int(schluessel.size());
+    // Whether a row holds what was read of the neighbour besides its key.
+    const auto haeltWerte = [&](const QVariantList& zeile, int ab) {
+        for (int i = 0; i < n.werte.size(); ++i)
+            if (alsText(zeile.value(ab + i)) != alsText(n.werte.at(i).second)) return false;
+        return true;
+    };
     const QList<QVariantList> dort = db.queryCached(
-        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(spaltenListe(schluessel), t), {QVariant(s.nachbar->rowid)});
-    const bool amOrt = !dort.isEmpty() && gleicherSchluessel(dort.first(), s.nachbar->schluessel);
-    if (amOrt) return Umbau::Nein;
-    const QList<QVariantList> unter =
-        db.queryCached(QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 LIMIT 2").arg(t, schluesselBedingung(schluessel)), s.nachbar->schluessel);
-    return umbauNach(false, unter.size() == 1 && unter.first().value(0).toLongLong() != s.nachbar->rowid);
+        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(spaltenListe(spalten), t), {QVariant(n.rowid)});
+    if (!dort.isEmpty() && gleicherSchluessel(dort.first(), n.schluessel)) return Umbau::Nein;
+    // The neighbour renumbered in its row: the table stands as read.
+    if (!dort.isEmpty() && !n.werte.isEmpty() && haeltWerte(dort.first(), k)) return Umbau::Nein;
+    // Moved: the one row under its key, elsewhere, holding what was read of
+    // it (not another record written under its key).
+    const QList<QVariantList> unter = db.queryCached(
+        QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(spaltenListe(spalten), t, schluesselBedingung(schluessel)),
+        n.schluessel);
+    return umbauNach(false, unter.size() == 1 && unter.first().value(0).toLongLong() != n.rowid &&
+                                haeltWerte(unter.first(), 1 + k));
 }
 
 }  // namespace
 
 std::optional<GelesenerSatz::Nachbar> nachbarLesen(Database& db, const QString& tabelle, const QStringList& schluessel,
-                                                   qint64 rowid)
+                                                   qint64 rowid, const QStringList& spalten)
 {
     // The row before it, else the one after it.
     const QString t = Database::quoteName(tabelle);
+    const int k = int(schluessel.size());
     for (const char* sql : {"SELECT _rowid_,%1 FROM %2 WHERE _rowid_ < ? ORDER BY _rowid_ DESC LIMIT 1",
                             "SELECT _rowid_,%1 FROM %2 WHERE _rowid_ > ? ORDER BY _rowid_ LIMIT 1"}) {
         const QList<QVariantList> z =
-            db.queryCached(QString::fromLatin1(sql).arg(spaltenListe(schluessel), t), {QVariant(rowid)});
+            db.queryCached(QString::fromLatin1(sql).arg(spaltenListe(schluessel + spalten), t), {QVariant(rowid)});
         if (z.isEmpty()) continue;
         GelesenerSatz::Nachbar n;
         n.rowid = z.first().value(0).toLongLong();
-        n.schluessel = z.first().mid(1);
+        n.schluessel = z.first().mid(1, k);
+        for (int i = 0; i < spalten.size(); ++i) n.werte.append({spalten.at(i), z.first().value(1 + k + i)});
         return n;
     }
     return std::nullopt;
@@ -196,16 +213,8 @@ Lage lage(Database& db, const GelesenerSatz& s)
         QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, schluesselBedingung(schluessel)), gelesenerSchluessel);
     const bool schluesselHaelt = unter.size() == 1 && unter.first().value(0).toLongLong() != s.rowid &&
                                  haeltSpalten(s.werte, unter.first(), 1 + k) && haeltSpalten(s.zuletzt, unter.first(), 1 + k + nw);
-    const bool nurSchluessel = s.werte.isEmpty() && s.zuletzt.isEmpty();
-    // A neighbour known by its key alone that seems moved may have been
-    // renumbered itself, with another record written under its key: it does
-    // not outweigh the row read holding every value of the record under
-    // another key.
-    const auto umbau = [&] {
-        if (amOrt == AmOrt::Umnummeriert && !nurSchluessel) return Umbau::Nein;
-        return umbauSeit(db, s, schluessel);
-    };
-    l.verbleib = verbleibNach(amOrt, int(unter.size()), schluesselHaelt, umbau, nurSchluessel);
+    l.verbleib = verbleibNach(amOrt, int(unter.size()), schluesselHaelt, [&] { return umbauSeit(db, s, schluessel); },
+                              s.werte.isEmpty() && s.zuletzt.isEmpty());
     switch (l.verbleib) {
     case Verbleib::Da: break;
     case Verbleib::Umgezogen:

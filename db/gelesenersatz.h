@@ -81,10 +81,13 @@ struct GelesenerSatz {
         bool gleich = true;
     };
     // Another row of the same table, from the same read or taken with it:
-    // its row number and key.
+    // its row number and key, and what was read of it besides (werte, may
+    // be empty). Its values tell it moved from another record written under
+    // its key, and from itself renumbered in its row.
     struct Nachbar {
         qint64 rowid = 0;
         QVariantList schluessel;
+        QList<QPair<QString, QVariant>> werte;
     };
     // A row of another table that names the record by its key (a position
     // its component), read with it: where the row read stands under another
@@ -118,11 +121,11 @@ struct GelesenerSatz {
                              qint64 rowid, qint64 schema);
 };
 
-// Another row of the table than rowid (its row number and the values of
-// the key columns), as it stands now: the neighbour of a read of one row;
-// nothing when the table holds no other row.
+// Another row of the table than rowid (its row number, the values of the
+// key columns and of spalten), as it stands now: the neighbour of a read of
+// one row; nothing when the table holds no other row.
 std::optional<GelesenerSatz::Nachbar> nachbarLesen(Database& db, const QString& tabelle, const QStringList& schluessel,
-                                                   qint64 rowid);
+                                                   qint64 rowid, const QStringList& spalten = {});
 
 // Where s stands now.
 struct Lage {

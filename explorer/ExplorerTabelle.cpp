@@ -25,7 +25,8 @@ QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 
     // single row with the row beside it in the table, read now.
     std::optional<db::GelesenerSatz::Nachbar> einzeln;
     if (unter.size() == 1)
-        einzeln = db::nachbarLesen(t.db(), t.name(), {QStringLiteral("FileIndex")}, unter.first().rowid);
+        einzeln = db::nachbarLesen(t.db(), t.name(), {QStringLiteral("FileIndex")}, unter.first().rowid,
+                                   {QStringLiteral("Text"), QStringLiteral("FileAbove")});
     for (int i = 0; i < unter.size(); ++i) {
         const Entry& e = unter.at(i);
         Gezeigt g;
@@ -39,7 +40,7 @@ QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 
         g.schema = schema;
         if (unter.size() > 1) {
             const Entry& n = unter.at((i + 1) % unter.size());
-            g.nachbar = db::GelesenerSatz::Nachbar{n.rowid, {n.index}};
+            g.nachbar = db::GelesenerSatz::Nachbar{n.rowid, {n.index}, {{QStringLiteral("Text"), n.text}, {QStringLiteral("FileAbove"), n.above}}};
         } else {
             g.nachbar = einzeln;
         }

@@ -358,10 +358,14 @@ qint64 KeyedItem::gelesenSchema() const
 std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar() const
 {
     if (!gelesen_ || !gelesen_->rowid || gelesen_->nachbarRowid == 0) return std::nullopt;
-    return db::GelesenerSatz::Nachbar{gelesen_->nachbarRowid, {gelesen_->nachbarKey}};
+    return db::GelesenerSatz::Nachbar{gelesen_->nachbarRowid,
+                                      {gelesen_->nachbarKey},
+                                      {{QStringLiteral("Text"), gelesen_->nachbarText},
+                                       {QStringLiteral("FileAbove"), gelesen_->nachbarAbove}}};
 }
 
-void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint64 nachbarRowid, const QString& nachbarKey)
+void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint64 nachbarRowid, const QString& nachbarKey,
+                                const QString& nachbarText, const QString& nachbarAbove)
 {
     if (!gelesen_) {
         if (!rowid) return;
@@ -375,6 +379,8 @@ void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint
     gelesen_->schema = schema;
     gelesen_->nachbarRowid = nachbarRowid;
     gelesen_->nachbarKey = nachbarKey;
+    gelesen_->nachbarText = nachbarText;
+    gelesen_->nachbarAbove = nachbarAbove;
 }
 
 std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar(const QTreeWidgetItem* item)

@@ -330,7 +330,8 @@ bool frmProtokoll::zeig(const QString& strIndex)
     Zustand.kopfGelesen = true;
     Zustand.strFileTyp = Nz(kopfZeile.first().value(1));
     Zustand.kopfRowid = kopfZeile.first().value(5).toLongLong();
-    Zustand.kopfNachbar = db::nachbarLesen(*db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, Zustand.kopfRowid);
+    Zustand.kopfNachbar = db::nachbarLesen(*db, QStringLiteral("ProtokollKopf"), {QStringLiteral("FileIndex")}, Zustand.kopfRowid,
+                                           {QStringLiteral("Text"), QStringLiteral("FileAbove")});
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),

@@ -138,13 +138,6 @@ private slots:
                                                       QStringLiteral("INSERT INTO T (Name, Info) VALUES ('b', 'fremd')")},
               true, true, V::Anders, QString());
         zeile("umgebaut", umbauen, true, true, V::Umgezogen, QStringLiteral("b"));
-        // The neighbour looks moved (renumbered, another record under its
-        // key), but the row read holds the record renumbered: the copy under
-        // its key is not it.
-        zeile("Nachbar umnummeriert und ersetzt, dann ein Zwilling",
-              QStringList{QStringLiteral("UPDATE T SET Name = 'a2' WHERE Name = 'a'"),
-                          QStringLiteral("INSERT INTO T (Name, Info) VALUES ('a', 'fremd')"), kopieMerken, umnummerieren, kopieUnterB},
-              true, true, V::Umnummeriert, QStringLiteral("b2"));
         zeile("umgebaut, ein neues Schema", QStringList{QStringLiteral("CREATE TABLE Neu2 (x)")} + umbauen, true, true, V::Umgezogen,
               QStringLiteral("b"));
         zeile("ein anderer in seiner Zeile", {QStringLiteral("UPDATE T SET Name = 'x', Info = 'ix' WHERE Name = 'b'")}, true, true,
@@ -173,6 +166,53 @@ private slots:
         QCOMPARE(l.schluessel.value(0).toString(), schluesselDanach);
         if (!schluesselDanach.isEmpty())
             QCOMPARE(l.rowid, d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = ?"), {schluesselDanach}).toLongLong());
+    }
+
+    // A neighbour read with its values is taken for moved only where the
+    // one row under its key holds them: renumbered in its row, with another
+    // record or a copy under its key, it tells no rebuild, and a copy of the
+    // record under the record's key is not the record renumbered in its row.
+    void nachbarMitWerten_data()
+    {
+        QTest::addColumn<QStringList>("anweisungen");
+        QTest::addColumn<int>("verbleib");
+        const QStringList zwilling{QStringLiteral("CREATE TEMP TABLE Alt AS SELECT Name, Info, Nr FROM T WHERE Name = 'b'"),
+                                   QStringLiteral("UPDATE T SET Name = 'b2' WHERE Name = 'b'"),
+                                   QStringLiteral("INSERT INTO T (Name, Info, Nr) SELECT Name, Info, Nr FROM Alt")};
+        QTest::newRow("Nachbar umnummeriert, ein anderer unter seinem Schlüssel, dann ein Zwilling")
+            << (QStringList{QStringLiteral("UPDATE T SET Name = 'a2' WHERE Name = 'a'"),
+                            QStringLiteral("INSERT INTO T (Name, Info) VALUES ('a', 'fremd')")} +
+                zwilling)
+            << int(Verbleib::Umnummeriert);
+        QTest::newRow("Nachbar umnummeriert, eine Kopie unter seinem Schlüssel, dann ein Zwilling")
+            << (QStringList{QStringLiteral("UPDATE T SET Name = 'a2' WHERE Name = 'a'"),
+                            QStringLiteral("INSERT INTO T (Name, Info, Nr) SELECT 'a', Info, Nr FROM T WHERE Name = 'a2'")} +
+                zwilling)
+            << int(Verbleib::Umnummeriert);
+        // Every row taken out and put back in its order behind a new one.
+        QTest::newRow("umgebaut") << QStringList{QStringLiteral("CREATE TEMP TABLE Alle AS SELECT Name, Info, Nr FROM T ORDER BY _rowid_"),
+                                                 QStringLiteral("DELETE FROM T"), QStringLiteral("INSERT INTO T (Name) VALUES ('0')"),
+                                                 QStringLiteral("INSERT INTO T (Name, Info, Nr) SELECT Name, Info, Nr FROM Alle")}
+                                  << int(Verbleib::Umgezogen);
+    }
+    void nachbarMitWerten()
+    {
+        QFETCH(QStringList, anweisungen);
+        QFETCH(int, verbleib);
+        QTemporaryDir dir;
+        auto d = tabelle(dir);
+        const qint64 rowid = zeileVon(*d, QStringLiteral("b"));
+        GelesenerSatz s = GelesenerSatz::von(*d, QStringLiteral("T"), {{QStringLiteral("Name"), QStringLiteral("b")}}, rowid,
+                                             d->stand().schema);
+        s.nachbar = nachbarLesen(*d, QStringLiteral("T"), {QStringLiteral("Name")}, rowid, {QStringLiteral("Info")});
+        QVERIFY(s.nachbar);
+        QCOMPARE(s.nachbar->schluessel, QVariantList{QStringLiteral("a")});
+        QCOMPARE(s.nachbar->werte.size(), 1);
+        s.werte = {{QStringLiteral("Info"), QStringLiteral("ib")}, {QStringLiteral("Nr"), QVariant()}};
+        QList<qortest::FremdeAnweisung> fremd;
+        for (const QString& a : anweisungen) fremd << qortest::FremdeAnweisung{a, {}};
+        QVERIFY(qortest::anderesProgrammSchreibt(d->path(), fremd));
+        QCOMPARE(int(lage(*d, s).verbleib), verbleib);
     }
 
     // Values as last read tell the record only where its row and its key
