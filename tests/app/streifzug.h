@@ -384,6 +384,11 @@ private:
     QMap<QString, int> aufraeumAntworten_;   // the clean-up's answers per message
     QMap<QWidget*, int> schliessversuche_;
     int gegangen_ = 0;
+    // The step at which the other program last moved every row of a table
+    // (a rebuild, rows put before): a rowid a window read before it no
+    // longer names that row.
+    QHash<QString, int> umgebautBei_;
+    bool neuAngeordnet(const QString& tabelle) const;
     int aufgeraeumt_ = 0;
     int generation_ = 0;
     int neueDateien_ = 0;

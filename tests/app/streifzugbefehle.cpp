@@ -696,7 +696,7 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
                 continue;
             if (!haeltWerte(a.spalten, a.vorher, z->gezeigt))
                 fremd << inWorten(a) + QStringLiteral(": hielt nicht mehr, was gezeigt war (%1)").arg(werteInWorten(z->gezeigt));
-            else if (andererAlsGelesen(a, z->gezeigt, nachher.value(a.tabelle)))
+            else if (!neuAngeordnet(a.tabelle) && andererAlsGelesen(a, z->gezeigt, nachher.value(a.tabelle)))
                 fremd << inWorten(a) + QStringLiteral(": ein anderer Datensatz als der gelesene, der umnummeriert in Zeile %1 steht (%2)")
                                            .arg(z->gezeigt.value(kGelesenAus), werteInWorten(z->gezeigt));
         }

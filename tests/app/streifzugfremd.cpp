@@ -304,6 +304,8 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
         return true;
     }
     ++fremdZaehler_;
+    if (plan.art == qortest::Eingriff::Umgebaut || plan.art == qortest::Eingriff::Verschoben)
+        umgebautBei_.insert(tabelle.toLower(), gegangen_);
     if (frage) frageFremd_[frage] << qortest::inWorten(plan.art);
     // A report stored while a question waits: the answer must not drop it.
     // One the other program itself deleted, renumbered or replaced since is
@@ -491,6 +493,15 @@ void Laeufer::fremdUebernehmen()
     fremd_->offen = false;
 }
 
+// Whether the other program moved every row of tabelle lately: what a
+// window read before, it read at other row numbers, and a row read cannot
+// be told by its number until the window has surely read again.
+bool Laeufer::neuAngeordnet(const QString& tabelle) const
+{
+    const auto it = umgebautBei_.constFind(tabelle.toLower());
+    return it != umgebautBei_.cend() && gegangen_ - *it <= kWacheSchritte;
+}
+
 // Whether a window showed the row with key k of tabelle before the last
 // step, or, in a tree table, an entry it lies below: a command on a folder
 // may change what lies below it (a move between the plant and its
@@ -513,7 +524,7 @@ bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a, const qorte
         const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(alsGezeigt);
         if (werte.isEmpty()) return true;
         for (const Werte& w : werte)
-            if (haeltWerte(a.spalten, a.vorher, w) && !andererAlsGelesen(a, w, jetzt)) return true;
+            if (haeltWerte(a.spalten, a.vorher, w) && (neuAngeordnet(tabelle) || !andererAlsGelesen(a, w, jetzt))) return true;
     }
     const qortest::Tabelleninhalt t = fremd_->erwartet.value(tabelle);
     const int index = int(t.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(t.spalten.indexOf(QStringLiteral("FileAbove")));
@@ -609,7 +620,7 @@ QStringList Laeufer::positionenPruefen(const QList<qortest::Zeilenaenderung>& ae
             bool gelesen = false;
             for (const Fremdwache::Komponente& k : fremd_->komponenten) {
                 if (k.schluessel != te) continue;
-                if (andererAlsGelesen(unterSchluessel, k.gelesen, jetzt))
+                if (!neuAngeordnet(kopf) && andererAlsGelesen(unterSchluessel, k.gelesen, jetzt))
                     anders = &k;
                 else
                     gelesen = true;
