@@ -493,13 +493,13 @@ void Laeufer::fremdUebernehmen()
     fremd_->offen = false;
 }
 
-// Whether the other program moved every row of tabelle lately: what a
-// window read before, it read at other row numbers, and a row read cannot
-// be told by its number until the window has surely read again.
+// Whether the other program moved every row of tabelle during this walk:
+// what a window read before, it read at other row numbers, and the walk
+// does not know when a window read again, so a row is not told by the
+// number it was read at from then on.
 bool Laeufer::neuAngeordnet(const QString& tabelle) const
 {
-    const auto it = umgebautBei_.constFind(tabelle.toLower());
-    return it != umgebautBei_.cend() && gegangen_ - *it <= kWacheSchritte;
+    return umgebautBei_.contains(tabelle.toLower());
 }
 
 // Whether a window showed the row with key k of tabelle before the last
