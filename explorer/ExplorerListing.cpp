@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
@@ -495,40 +494,12 @@ void zeilenMerken(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, con
 {
     const QString table = frm.baumTabelle();
     if (table.isEmpty() || !DataCurr.database()) return;
-    db::Database& db = *DataCurr.database();
     try {
-        // Taken before the rows: a rebuild between both reads is taken for
-        // one after them.
-        const qint64 schema = db.stand().schema;
-        const QList<QVariantList> zeilen = db.query(
-            QStringLiteral("SELECT _rowid_, [FileIndex], [Text], [FileAbove] FROM %1 WHERE %2").arg(db::Database::quoteName(table), where),
-            werte);
-        // Each row's neighbour: the row read before it (the first's, the
-        // second); a read of one row takes another row of the table.
-        qint64 alleinRowid = 0;
-        QString alleinKey, alleinText, alleinAbove;
-        if (zeilen.size() == 1) {
-            if (const auto n = db::nachbarLesen(db, table, {QStringLiteral("FileIndex")}, zeilen.first().value(0).toLongLong(),
-                                                {QStringLiteral("Text"), QStringLiteral("FileAbove")})) {
-                alleinRowid = n->rowid;
-                alleinKey = n->schluessel.value(0).toString();
-                alleinText = Nz(n->werte.value(0).second);
-                alleinAbove = Nz(n->werte.value(1).second);
-            }
-        }
-        for (int i = 0; i < zeilen.size(); ++i) {
-            const QVariantList& r = zeilen.at(i);
-            const QString quoted = QuotedKey(r.value(1).toString());
+        const std::shared_ptr<const rows::GeleseneZeilen> z = rows::zeilenLesen(*DataCurr.database(), table, where, werte);
+        for (int i = 0; i < z->gewaehlt; ++i) {
+            const QString quoted = z->zellen.quoted(i, 0);
             QTreeWidgetItem* item = tree ? frm.tvTreeView->node(quoted) : frm.lvListView->item(quoted);
-            auto* k = dynamic_cast<KeyedItem*>(item);
-            if (!k) continue;
-            if (zeilen.size() == 1) {
-                k->setGelesenRowid(r.value(0).toLongLong(), schema, alleinRowid, alleinKey, alleinText, alleinAbove);
-                continue;
-            }
-            const QVariantList& n = zeilen.at(i > 0 ? i - 1 : 1);
-            k->setGelesenRowid(r.value(0).toLongLong(), schema, n.value(0).toLongLong(), n.value(1).toString(), Nz(n.value(2)),
-                               Nz(n.value(3)));
+            if (auto* k = dynamic_cast<KeyedItem*>(item)) k->setGelesenRowid(z->rowids[size_t(i)], z->schema, z, z->nachbarVon(i));
         }
     } catch (const db::DbError&) {
     }

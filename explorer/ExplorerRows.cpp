@@ -3,6 +3,7 @@
 #include <array>
 #include <sqlite3.h>
 
+#include "core/conv.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "db/textcompare.h"
@@ -308,6 +309,43 @@ void RawRows::reserve(int rows, int bytesPerRow)
     if (rows <= 0) return;
     bytes_.reserve(size_t(rows) * size_t(bytesPerRow));
     ends_.reserve(size_t(rows) * size_t(cells_));
+}
+
+db::GelesenerSatz::Nachbar GeleseneZeilen::nachbar(int i) const
+{
+    return db::GelesenerSatz::Nachbar{rowids.at(size_t(i)),
+                                      {zellen.text(i, 0)},
+                                      {{QStringLiteral("Text"), zellen.text(i, 1)},
+                                       {QStringLiteral("FileAbove"), zellen.text(i, 2)}}};
+}
+
+std::shared_ptr<const GeleseneZeilen> zeilenLesen(db::Database& d, const QString& table, const QString& where,
+                                                  const QVariantList& werte)
+{
+    auto z = std::make_shared<GeleseneZeilen>();
+    // Taken before the rows: a rebuild between both reads is taken for one
+    // after them.
+    z->schema = d.stand().schema;
+    {
+        Query q(d, QStringLiteral("SELECT _rowid_, [FileIndex], [Text], [FileAbove] FROM %1 WHERE %2")
+                       .arg(db::Database::quoteName(table), where),
+                werte);
+        sqlite3_stmt* st = q.stmt();
+        while (q.next(d, table)) {
+            z->rowids.push_back(sqlite3_column_int64(st, 0));
+            for (int i = 1; i <= 3; ++i) appendColumn(z->zellen, st, i);
+        }
+    }
+    z->gewaehlt = z->size();
+    if (z->size() == 1) {
+        if (const auto n = db::nachbarLesen(d, table, {QStringLiteral("FileIndex")}, z->rowids.front(),
+                                            {QStringLiteral("Text"), QStringLiteral("FileAbove")})) {
+            z->rowids.push_back(n->rowid);
+            z->zellen.append(Nz(n->schluessel.value(0)));
+            for (const auto& w : n->werte) z->zellen.append(Nz(w.second));
+        }
+    }
+    return z;
 }
 
 }  // namespace explorer::rows

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/datacontrol.h"
+#include "db/gelesenersatz.h"
 
 namespace explorer::rows {
 
@@ -100,5 +101,27 @@ bool readChildren(db::DataControl& DataCurr, const QString& parent, const QStrin
 // the find runs there and makes the row current; otherwise one indexed query
 // reads the one field.
 bool findFileTyp(db::DataControl& DataCurr, const QString& fileIndex, QString& typ);
+
+// The rows of a tree table a tree or list shows, read once to tell each
+// item's row and, for each, another row of the same read (the row before it,
+// for the first the second): its row number, key, name and folder. One
+// block for all items; an item keeps only where its rows stand in it.
+struct GeleseneZeilen {
+    qint64 schema = -1;           // the database's schema version before the read
+    std::vector<qint64> rowids;
+    RawRows zellen{3};            // FileIndex, Text, FileAbove; Null as ""
+    int gewaehlt = 0;             // the rows where chose; a single one's neighbour follows it
+    int size() const { return int(rowids.size()); }
+    // Row i as a neighbour of another row of the read.
+    db::GelesenerSatz::Nachbar nachbar(int i) const;
+    // The row that stands beside chosen row i (-1 when the read has no other).
+    int nachbarVon(int i) const { return size() < 2 ? -1 : i > 0 ? i - 1 : 1; }
+};
+
+// Reads rowid, FileIndex, Text and FileAbove of the rows of table that where
+// (a condition over fixed column names, its values bound) chooses. A single
+// row takes the table's row next to it as its neighbour (appended after it).
+std::shared_ptr<const GeleseneZeilen> zeilenLesen(db::Database& d, const QString& table, const QString& where,
+                                                  const QVariantList& werte);
 
 }  // namespace explorer::rows

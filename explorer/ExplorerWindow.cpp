@@ -357,15 +357,12 @@ qint64 KeyedItem::gelesenSchema() const
 
 std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar() const
 {
-    if (!gelesen_ || !gelesen_->rowid || gelesen_->nachbarRowid == 0) return std::nullopt;
-    return db::GelesenerSatz::Nachbar{gelesen_->nachbarRowid,
-                                      {gelesen_->nachbarKey},
-                                      {{QStringLiteral("Text"), gelesen_->nachbarText},
-                                       {QStringLiteral("FileAbove"), gelesen_->nachbarAbove}}};
+    if (!gelesen_ || !gelesen_->rowid || !gelesen_->lesung || gelesen_->nachbar < 0) return std::nullopt;
+    return gelesen_->lesung->nachbar(gelesen_->nachbar);
 }
 
-void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint64 nachbarRowid, const QString& nachbarKey,
-                                const QString& nachbarText, const QString& nachbarAbove)
+void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema,
+                                std::shared_ptr<const explorer::rows::GeleseneZeilen> lesung, int nachbar)
 {
     if (!gelesen_) {
         if (!rowid) return;
@@ -377,10 +374,8 @@ void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint
     }
     gelesen_->rowid = rowid;
     gelesen_->schema = schema;
-    gelesen_->nachbarRowid = nachbarRowid;
-    gelesen_->nachbarKey = nachbarKey;
-    gelesen_->nachbarText = nachbarText;
-    gelesen_->nachbarAbove = nachbarAbove;
+    gelesen_->lesung = std::move(lesung);
+    gelesen_->nachbar = gelesen_->lesung ? nachbar : -1;
 }
 
 std::optional<db::GelesenerSatz::Nachbar> KeyedItem::gelesenNachbar(const QTreeWidgetItem* item)

@@ -110,15 +110,14 @@ public:
     // in that row tells a record replaced from one deleted. schema is the
     // database's schema version when the row was read: while it holds, no
     // table was rebuilt, so the row read is at that rowid or gone.
-    // nachbar: another row of the same read (its row number, key, name and
-    // folder), by
-    // which a rebuilt table is told from a record renumbered or replaced.
+    // The neighbour: another row of the same read (its row number, key,
+    // name and folder; row nachbar of lesung, none for -1), by which a
+    // rebuilt table is told from a record renumbered or replaced.
     std::optional<qint64> gelesenRowid() const;
     qint64 gelesenSchema() const;
     std::optional<db::GelesenerSatz::Nachbar> gelesenNachbar() const;
-    void setGelesenRowid(std::optional<qint64> rowid, qint64 schema, qint64 nachbarRowid = 0,
-                         const QString& nachbarKey = QString(), const QString& nachbarText = QString(),
-                         const QString& nachbarAbove = QString());
+    void setGelesenRowid(std::optional<qint64> rowid, qint64 schema,
+                         std::shared_ptr<const explorer::rows::GeleseneZeilen> lesung = {}, int nachbar = -1);
     static std::optional<qint64> gelesenRowid(const QTreeWidgetItem* item);
     static std::optional<qint64> gelesenSchema(const QTreeWidgetItem* item);
     static std::optional<db::GelesenerSatz::Nachbar> gelesenNachbar(const QTreeWidgetItem* item);
@@ -140,8 +139,8 @@ private:
         std::optional<QString> above, identNr;
         std::optional<qint64> rowid;
         qint64 schema = -1;
-        qint64 nachbarRowid = 0;   // 0: none
-        QString nachbarKey, nachbarText, nachbarAbove;
+        std::shared_ptr<const explorer::rows::GeleseneZeilen> lesung;
+        int nachbar = -1;   // -1: none
     };
     std::unique_ptr<Gelesen> gelesen_;
 };
