@@ -44,6 +44,9 @@
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
+#include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
+#include "explorer/ExplorerListing.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
 #include "explorer/modExplorerMain.h"
@@ -701,7 +704,16 @@ void frmMain::zeileOeffnen()
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
     QString typ;
-    if (!explorer::rows::findFileTyp(DataProtokollKopf, StoredKey(key), typ)) return;
+    if (!explorer::rows::findFileTyp(DataProtokollKopf, StoredKey(key), typ)) {
+        // Gone or renumbered since the list was read: said, and the window
+        // shows what is stored; nothing opens.
+        const explorer::Gezeigt g = explorer::gezeigt(*this, item, false, explorer::listing::TreeKind::Plant);
+        const int n = explorer::abweichung(*DataProtokollKopf.database(),
+                                           explorer::baumTabelle(*this, DataProtokollKopf, explorer::listing::TreeKind::Plant), g);
+        explorer::editing::reportEntriesGone(DataProtokollKopf, *this, explorer::listing::TreeKind::Plant,
+                                             n ? n : db::errRecordDeleted, {g.text}, db::Vorhaben::NichtGeoeffnet);
+        return;
+    }
     if (typ == QLatin1String("O")) {
         const HourGlass wait;
         QTreeWidgetItem* node = tvTreeView->node(key);

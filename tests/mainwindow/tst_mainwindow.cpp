@@ -19,6 +19,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/mainrules.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using namespace mainwindow;
@@ -443,6 +444,61 @@ private slots:
         lv->clearSelection();
         m->mnuEditOpen_Click();
         QCOMPARE(lv->Tag, QStringLiteral("\"0000000003\""));
+    }
+
+    // A row another program deleted or renumbered since the list was read:
+    // the double-click says so (the real message window, answered by a
+    // click), opens nothing and shows what is stored; a renumbered entry
+    // stays chosen under its new key and opens at the next double-click.
+    void openingARowAnotherProgramChanged_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QStringList>("danach");
+        QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = '0000000004'") << 3167
+                                  << QStringList{QStringLiteral("Pumpen"), QStringLiteral("Vorlage im Werk")};
+        QTest::newRow("umnummeriert")
+            << QStringLiteral("UPDATE [ProtokollKopf] SET [FileIndex] = '0000000092' WHERE [FileIndex] = '0000000004'") << 3197
+            << QStringList{QStringLiteral("Pumpen"), QStringLiteral("Motor M1"), QStringLiteral("Vorlage im Werk")};
+    }
+    void openingARowAnotherProgramChanged()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, fehler);
+        QFETCH(QStringList, danach);
+        qortest::Fixture fx;
+        qortest::addSmallPlant(fx);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = openMain();
+        ExplorerList* lv = m->lvListView;
+        QTreeWidgetItem* halle1 = m->tvTreeView->node(QStringLiteral("\"0000000002\""));
+        m->tvTreeView->selectNode(halle1);
+        m->tvTreeView_NodeClick(halle1);
+        QCOMPARE(names(lv), (QStringList{QStringLiteral("Pumpen"), QStringLiteral("Motor M1"), QStringLiteral("Vorlage im Werk")}));
+        const auto protokollfenster = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::allWidgets())
+                if (QByteArray(w->metaObject()->className()) == "frmProtokoll") ++n;
+            return n;
+        };
+        const int fensterVorher = protokollfenster();
+        fx.db()->execute(sql);   // another connection: another program
+
+        doubleClick(lv->viewport(), rowPoint(lv, 1));
+        QTRY_COMPARE(meldungen.prompts.size(), 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const QString text = meldungen.prompts.first();
+        QVERIFY2(text.startsWith(QStringLiteral("'Motor M1' wurde inzwischen von einem anderen Programm ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("es wurde nichts geöffnet")), qPrintable(text));
+        QCOMPARE(protokollfenster(), fensterVorher);
+        QCOMPARE(names(lv), danach);
+        if (fehler != 3197) return;
+        QCOMPARE(lv->selectedItem()->text(0), QStringLiteral("Motor M1"));
+        QCOMPARE(KeyedItemView::key(lv->selectedItem()), QStringLiteral("\"0000000092\""));
+        doubleClick(lv->viewport(), rowPoint(lv, lv->indexOfTopLevelItem(lv->selectedItem())));
+        QTRY_COMPARE(protokollfenster(), fensterVorher + 1);
+        QCOMPARE(meldungen.prompts.size(), 1);
     }
 
     void treeClicksAndExpanding()
