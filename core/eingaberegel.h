@@ -57,10 +57,10 @@ void ohneErgaenzung(QComboBox* box);
 // it shows stays, and no entry is chosen.
 void eintraegeSetzen(QComboBox* box, const QStringList& eintraege);
 
-// The box (a line edit, an editable combo box or a text box) selects its
-// whole text when it gets the focus: at once, so that a key given with the
-// focus (typed ahead while the window opened) replaces it too; by a click,
-// when the click is let go, unless it dragged over a part.
+// The box (a line edit, an editable combo box, not its line edit, which has no
+// focus of its own, or a text box) selects its whole text on the focus: at
+// once, so that a key given with the focus (typed ahead while the window
+// opened) replaces it too; by a click, when let go unless it dragged over a part.
 void markiereBeimFokus(QWidget* box);
 
 // Whether a focus-out is the user leaving a box for another control of its

@@ -108,7 +108,7 @@ void frmRueckmeldung::buildControls()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         eingabe::ohneErgaenzung(c);
-        eingabe::markiereBeimFokus(c->lineEdit());
+        eingabe::markiereBeimFokus(c);
         c->setEditText(QString());
         return c;
     };
