@@ -59,6 +59,12 @@ void eigeneAendern(befehle::Befehl& b, befehle::EigeneAenderung& a, qortest::Fix
     if (unterfenster && unterfenster->mdiArea()) unterfenster->mdiArea()->setActiveSubWindow(unterfenster);
     if (fokus) fokus->setFocus(Qt::MouseFocusReason);
     QVERIFY(qortest::warteAufRuhe());
+    // The window behind the own change's modal window may still be given
+    // the activation it asked for as that window closed: a user would click
+    // the command's window again, as the test does here.
+    QVERIFY2(befehle::imVordergrund(fenster), "Das Fenster des Befehls verlor die Aktivierung nach der eigenen Änderung wieder");
+    if (fokus && QApplication::focusWidget() != fokus) fokus->setFocus(Qt::MouseFocusReason);
+    QVERIFY(qortest::warteAufRuhe());
 }
 
 void nachDerEigenenAenderung(befehle::Befehl& b, befehle::EigeneAenderung& a, qortest::Fixture& fx, const Referenz& referenz)
